@@ -1,0 +1,32 @@
+// The fixed category catalogue: 112 categories in 13 main categories, their
+// names and the catalogue index the post counts are kept by.
+#pragma once
+#include <cstdint>
+
+constexpr int kMainCategories = 13;
+constexpr int kCatalogueEntries = 113;  // index 1 .. 113; 113 is the closing 10000
+
+// Category number of catalogue index k (1 .. 113).
+uint16_t CategoryAt(int k);
+
+// Writes the padded main-category name (27 columns) for a hundred at the
+// cursor in the current attribute; other values write nothing.
+void WriteMainCategoryName(uint8_t hundred);
+
+// Writes the category's name (with its blanks) at the cursor; a number not in
+// the catalogue writes nothing.
+void WriteCategoryName(uint16_t category);
+
+// First and last catalogue index of main category m (1 .. 13).
+struct CategorySpan {
+  int first, last;
+};
+CategorySpan CategoryRange(int m);
+
+// The smallest catalogue index whose entry is not below the number; 0 for a
+// number above 10000 (no catalogue index).
+int CategoryIndex(uint16_t category);
+
+// Upper hundred of main category m (1 .. 13), as the table of contents
+// passes it to WriteMainCategoryName.
+uint8_t MainCategoryUpperHundred(int m);

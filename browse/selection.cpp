@@ -1,0 +1,7 @@
+// Placeholder until the selection lands.
+#include "browse/selection.h"
+
+SelectionState g_selection{};
+
+void SetAllMarks(uint8_t) {}
+void BuildSelection() {}

@@ -1,0 +1,46 @@
+// The post header: what the analysis keeps of each record of an issue's
+// .DBF, 94 bytes packed as the post table stores it. Fields keep their names
+// from the file layout; strings are length-counted, blanks kept.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#pragma pack(push, 1)
+struct PostHeader {
+  uint8_t post_type;       // 'I' info, 'F' question, 'A' answer, as found (0 in a blank header)
+  uint16_t category;
+  uint16_t post_number;
+  uint16_t memo_block;     // first .DBT block of the text
+  uint16_t block_count;    // blocks to read for the text
+  uint8_t pseudonym_len;   // 24 (0 in a blank header)
+  char pseudonym[24];
+  uint8_t topic_len;       // 50 (0 in a blank header)
+  char topic[50];
+  uint8_t ref_issue;       // issue number (NN) of the answered post, 0 = none
+  uint8_t ref_year;        // two-digit year: 90 and above 19xx, below 20xx
+  uint16_t ref_category;
+  uint16_t ref_number;
+  uint8_t selection_mark;  // 0 .. 3, see the selection
+  uint16_t record_index;   // 0-based record of the post in the .DBF
+};
+
+// A place of the post table: the header and two free bytes.
+struct PostPlace {
+  PostHeader h;
+  uint8_t spare[2];
+};
+#pragma pack(pop)
+
+static_assert(sizeof(PostHeader) == 94, "the post header is 94 bytes");
+static_assert(sizeof(PostPlace) == 96, "a post table place is 96 bytes");
+
+// All numbers 0, both strings empty, type byte 0.
+inline PostHeader BlankPostHeader() { return PostHeader{}; }
+
+inline std::string_view Pseudonym(const PostHeader& p) {
+  return std::string_view(p.pseudonym, p.pseudonym_len <= 24 ? p.pseudonym_len : 24);
+}
+inline std::string_view Topic(const PostHeader& p) {
+  return std::string_view(p.topic, p.topic_len <= 50 ? p.topic_len : 50);
+}

@@ -1,0 +1,26 @@
+// Code page 437: the glyph of every byte, and the way back from Unicode.
+// Screen texts are written in the sources as UTF-8 with the _cp suffix and
+// become the code page 437 bytes the screens store in video memory.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Unicode glyph of each byte as the PC shows it (0x00 blank, 0x01 ☺ ... 0x7F ⌂).
+extern const char32_t kCp437Glyph[256];
+
+// The code page 437 byte for a Unicode character, or -1 when it has none.
+// ASCII (0x00-0x7F) maps to itself, so control bytes in a literal stay control
+// bytes; the PC glyphs of the control bytes (☺, ►, ▼ ...) map to those bytes.
+int Cp437FromUnicode(char32_t c);
+
+// UTF-8 text to code page 437 bytes; characters without a byte become '?'.
+std::string Cp437FromUtf8(std::string_view utf8);
+
+// Code page 437 bytes to UTF-8, every byte as its glyph (controls included).
+std::string Utf8FromCp437(std::string_view cp437);
+
+inline std::string operator""_cp(const char* s, std::size_t n) {
+  return Cp437FromUtf8(std::string_view(s, n));
+}

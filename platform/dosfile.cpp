@@ -1,0 +1,253 @@
+// Owns g_dos_fault. Maps DOS file operations onto POSIX calls in the current
+// directory, with DOS error numbers and names matched without regard to case.
+#include "platform/dosfile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+DosFault g_dos_fault;
+
+namespace {
+
+// One injected failure check per call of the given kind.
+bool dos_Faulted(DosOp op, int* code) {
+  if (g_dos_fault.op != op) return false;
+  if (g_dos_fault.skip > 0) {
+    --g_dos_fault.skip;
+    return false;
+  }
+  *code = g_dos_fault.code;
+  return true;
+}
+
+int dos_FromErrno(int e, int fallback) {
+  switch (e) {
+    case ENOENT: return kDosFileNotFound;
+    case ENOTDIR: return kDosPathNotFound;
+    case EMFILE:
+    case ENFILE: return kDosTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY:
+    case ELOOP:
+    case ENXIO: return kDosAccessDenied;
+    case EBADF: return kDosInvalidHandle;
+    case ENOSPC:
+    case EDQUOT: return kDosDiskWriteError;
+    default: return fallback;
+  }
+}
+
+char dos_Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool dos_SameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (dos_Lower(a[i]) != dos_Lower(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string DosHostName(std::string_view name) {
+  std::string dir = ".";
+  std::string base(name);
+  if (auto slash = name.rfind('/'); slash != std::string_view::npos) {
+    dir = std::string(name.substr(0, slash == 0 ? 1 : slash));
+    base = std::string(name.substr(slash + 1));
+  }
+  if (base.empty() || base == "." || base == "..") return std::string(name);
+  struct stat st {};
+  std::string exact = std::string(name);
+  if (lstat(exact.c_str(), &st) == 0) return exact;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return exact;
+  std::vector<std::string> matches;
+  while (dirent* e = readdir(d))
+    if (dos_SameNoCase(e->d_name, base)) matches.emplace_back(e->d_name);
+  closedir(d);
+  if (matches.empty()) return exact;
+  std::sort(matches.begin(), matches.end());
+  return dir == "." && name.find('/') == std::string_view::npos ? matches.front() : dir + "/" + matches.front();
+}
+
+int DosOpenRead(std::string_view name, DosFile* f) {
+  int code = 0;
+  if (dos_Faulted(DosOp::kOpen, &code)) return code;
+  std::string host = DosHostName(name);
+  // O_NONBLOCK: a FIFO named like an issue file must not hang the program;
+  // it is refused below, like every entry that is not a regular file.
+  int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return dos_FromErrno(errno, kDosFileNotFound);
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return kDosAccessDenied;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  f->fd = fd;
+  f->name = host;
+  return kDosOk;
+}
+
+int DosCreate(std::string_view name, DosFile* f) {
+  int code = 0;
+  if (dos_Faulted(DosOp::kCreate, &code)) return code;
+  std::string host = DosHostName(name);
+  struct stat st {};
+  if (lstat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    // A link or special file left under our name is taken away, not used.
+    if (S_ISDIR(st.st_mode)) return kDosAccessDenied;
+    if (unlink(host.c_str()) != 0) return dos_FromErrno(errno, kDosAccessDenied);
+  }
+  int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0 && errno == ELOOP) {
+    // Someone put a link there between our look and our open: remove it and
+    // insist on a new file.
+    if (unlink(host.c_str()) != 0) return dos_FromErrno(errno, kDosAccessDenied);
+    fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
+  }
+  if (fd < 0) return dos_FromErrno(errno, kDosAccessDenied);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0) {
+    close(fd);
+    return kDosAccessDenied;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  f->fd = fd;
+  f->name = host;
+  return kDosOk;
+}
+
+int DosRead(DosFile& f, void* buf, uint32_t n, uint32_t* got) {
+  *got = 0;
+  int code = 0;
+  if (dos_Faulted(DosOp::kRead, &code)) return code;
+  if (f.fd < 0) return kDosFileNotOpen;
+  auto* p = static_cast<char*>(buf);
+  while (*got < n) {
+    ssize_t r = read(f.fd, p + *got, n - *got);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return dos_FromErrno(errno, kDosDiskReadError) == kDosInvalidHandle ? kDosInvalidHandle
+                                                                           : kDosDiskReadError;
+    }
+    if (r == 0) break;
+    *got += static_cast<uint32_t>(r);
+  }
+  return kDosOk;
+}
+
+int DosWrite(DosFile& f, const void* buf, uint32_t n) {
+  int code = 0;
+  if (dos_Faulted(DosOp::kWrite, &code)) return code;
+  if (f.fd < 0) return kDosFileNotOpen;
+  const auto* p = static_cast<const char*>(buf);
+  uint32_t done = 0;
+  while (done < n) {
+    ssize_t w = write(f.fd, p + done, n - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return kDosDiskWriteError;
+    }
+    if (w == 0) return kDosDiskWriteError;
+    done += static_cast<uint32_t>(w);
+  }
+  return kDosOk;
+}
+
+int DosSeek(DosFile& f, uint32_t pos) {
+  int code = 0;
+  if (dos_Faulted(DosOp::kSeek, &code)) return code;
+  if (f.fd < 0) return kDosFileNotOpen;
+  if (lseek(f.fd, static_cast<off_t>(pos), SEEK_SET) < 0) return kDosDiskReadError;
+  return kDosOk;
+}
+
+int DosFileSize(DosFile& f, uint32_t* size) {
+  *size = 0;
+  if (f.fd < 0) return kDosFileNotOpen;
+  struct stat st {};
+  if (fstat(f.fd, &st) != 0) return kDosDiskReadError;
+  // DOS sizes are 32 bits; a larger host file is seen as its first 4 GB.
+  *size = st.st_size > static_cast<off_t>(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(st.st_size);
+  return kDosOk;
+}
+
+int DosClose(DosFile& f) {
+  int code = 0;
+  if (dos_Faulted(DosOp::kClose, &code)) return code;
+  if (f.fd < 0) return kDosFileNotOpen;
+  int r = close(f.fd);
+  f.fd = -1;
+  return r == 0 ? kDosOk : kDosDiskWriteError;
+}
+
+int DosDelete(std::string_view name) {
+  int code = 0;
+  if (dos_Faulted(DosOp::kDelete, &code)) return code;
+  std::string host = DosHostName(name);
+  if (unlink(host.c_str()) != 0) return dos_FromErrno(errno, kDosAccessDenied);
+  return kDosOk;
+}
+
+bool DosPatternMatch(std::string_view p, std::string_view s) {
+  // Iterative wildcard match with one backtrack point for the last '*'.
+  std::size_t pi = 0, si = 0, star = std::string_view::npos, mark = 0;
+  while (si < s.size()) {
+    if (pi < p.size() && (p[pi] == '?' || dos_Lower(p[pi]) == dos_Lower(s[si]))) {
+      ++pi;
+      ++si;
+    } else if (pi < p.size() && p[pi] == '*') {
+      star = pi++;
+      mark = si;
+    } else if (star != std::string_view::npos) {
+      pi = star + 1;
+      si = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+std::vector<DosDirEntry> DosListDirectory(std::string_view pattern) {
+  std::vector<DosDirEntry> out;
+  DIR* d = opendir(".");
+  if (d == nullptr) return out;
+  while (dirent* e = readdir(d)) {
+    std::string_view n = e->d_name;
+    if (n == "." || n == "..") continue;
+    if (!DosPatternMatch(pattern, n)) continue;
+    struct stat st {};
+    bool ok = lstat(e->d_name, &st) == 0;
+    out.push_back(DosDirEntry{std::string(n), ok && S_ISDIR(st.st_mode), ok && S_ISREG(st.st_mode)});
+  }
+  closedir(d);
+  std::sort(out.begin(), out.end(), [](const DosDirEntry& a, const DosDirEntry& b) { return a.name < b.name; });
+  return out;
+}
+
+int DosGetCurrentDir(std::string* dir) {
+  char buf[PATH_MAX];
+  if (getcwd(buf, sizeof buf) == nullptr) return kDosPathNotFound;
+  *dir = buf;
+  return kDosOk;
+}
+
+int DosChangeDir(std::string_view dir) {
+  std::string d(dir);
+  if (chdir(d.c_str()) != 0) return kDosPathNotFound;
+  return kDosOk;
+}

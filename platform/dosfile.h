@@ -1,0 +1,75 @@
+// Host files with DOS meaning: names in the current directory are matched
+// without regard to case, every operation answers with a DOS error number
+// (0 = done), and files are always opened so that they cannot block the
+// program or be redirected behind its back.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum DosErrorCode : int {
+  kDosOk = 0,
+  kDosFileNotFound = 2,
+  kDosPathNotFound = 3,
+  kDosTooManyOpenFiles = 4,
+  kDosAccessDenied = 5,
+  kDosInvalidHandle = 6,
+  kDosDiskReadError = 100,
+  kDosDiskWriteError = 101,
+  kDosFileNotOpen = 103,
+};
+
+struct DosFile {
+  int fd = -1;
+  std::string name;  // the host name it was opened under
+};
+
+// The name of an existing entry of the current directory that matches name
+// without regard to case (the exact spelling wins), or name itself. Names
+// with a directory part are looked up in that directory.
+std::string DosHostName(std::string_view name);
+
+// Opens an existing regular file for reading. A directory, FIFO or device
+// under that name is refused with 5 (access denied) and never waited on.
+int DosOpenRead(std::string_view name, DosFile* f);
+
+// Creates (or empties) a regular file for writing. A symbolic link or any
+// other non-regular entry under that name is removed, never followed: the
+// temporary and export files live in a directory others may write to.
+int DosCreate(std::string_view name, DosFile* f);
+
+// Reads up to n bytes; *got tells how many came (fewer at the end of the file).
+int DosRead(DosFile& f, void* buf, uint32_t n, uint32_t* got);
+// Writes all n bytes; a short write (full disk) is error 101.
+int DosWrite(DosFile& f, const void* buf, uint32_t n);
+int DosSeek(DosFile& f, uint32_t pos);
+int DosFileSize(DosFile& f, uint32_t* size);
+int DosClose(DosFile& f);
+int DosDelete(std::string_view name);
+
+// Entries of the current directory whose names match a DOS pattern ("*.DBF",
+// "?" and "*" wildcards, case-insensitive), every kind of entry included,
+// sorted by name so that runs are repeatable.
+struct DosDirEntry {
+  std::string name;
+  bool is_directory;
+  bool is_regular;
+};
+std::vector<DosDirEntry> DosListDirectory(std::string_view pattern);
+
+// Case-insensitive DOS wildcard match of one name.
+bool DosPatternMatch(std::string_view pattern, std::string_view name);
+
+int DosGetCurrentDir(std::string* dir);
+int DosChangeDir(std::string_view dir);
+
+// Tests make one kind of operation fail: after `skip` more successful calls
+// of that kind, every further call answers `code` until cleared.
+enum class DosOp { kNone, kOpen, kCreate, kRead, kWrite, kSeek, kClose, kDelete };
+struct DosFault {
+  DosOp op = DosOp::kNone;
+  int skip = 0;
+  int code = 0;
+};
+extern DosFault g_dos_fault;

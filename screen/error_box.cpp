@@ -1,0 +1,57 @@
+// The error box " Fehler " over rows 15 to 19: message, siren, any key, and
+// the five rows exactly as they were. Reads g_edition.
+#include <cstring>
+
+#include "platform/cp437.h"
+#include "platform/vmem.h"
+#include "screen/edition.h"
+#include "screen/toolkit.h"
+
+namespace {
+constexpr int kErrTop = 15;
+constexpr int kErrRows = 5;
+}  // namespace
+
+void ShowError(std::string_view message) {
+  Cell saved[kErrRows][kScreenCols];
+  std::memcpy(saved, &g_vmem.cells[kErrTop - 1][0], sizeof saved);
+  const int cx = g_vmem.cursor_x, cy = g_vmem.cursor_y;
+
+  SetWindow(10, 15, 70, 19);
+  g_console.attr = 15;
+  ClearWindow();
+  DrawHorizontalRun(2, 1, 57, 201, 205, 187);
+  DrawVerticalRun(2, 2, 1, 186, 186, 186);
+  DrawVerticalRun(60, 2, 1, 186, 186, 186);
+  DrawHorizontalRun(2, 5, 57, 200, 205, 188);
+  DrawHorizontalRun(3, 3, 55, 247, 247, 247);
+  g_console.attr = 12;
+  MoveCursor(3, 4);
+  WriteText("     \x10\x10 Fehler \x11\x11");
+  g_console.attr = 14;
+  MoveCursor(8, 2);
+  // A long message runs into the frame but never out of the box's rows.
+  WriteGlyphs(message.substr(0, 61 - 7));
+  SirenSound();
+  g_console.attr = 10;
+  MoveCursor(25, 4);
+  WriteText("\x1F  irgendeine Taste drücken  \x1F"_cp);
+
+  if (g_edition->multi_issue) {
+    WaitKey();
+  } else {
+    // EWIRLO reads one key byte and, for an extended key, its scan code.
+    if (ReadKeyCode() == 0) ReadKeyCode();
+  }
+  SetWindow(1, 1, 80, 25);
+  std::memcpy(&g_vmem.cells[kErrTop - 1][0], saved, sizeof saved);
+  g_vmem.cursor_x = cx;
+  g_vmem.cursor_y = cy;
+  if (!g_edition->multi_issue) g_console.attr = static_cast<uint8_t>(g_console.attr & ~0x08);
+}
+
+void ShowContinueMarker(int x, int y, uint8_t attr) {
+  g_console.attr = attr;
+  MoveCursor(x, y);
+  WriteText(" \x1F  \x1F  \x1F ");
+}

@@ -1,0 +1,55 @@
+// The screen toolkit: framed boxes written straight into video memory and
+// taken away again, the error box, the sounds, key waits, row marks and the
+// small text functions every screen uses. Text output itself goes through
+// the console primitives (platform/console.h).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+
+struct ToolkitState {
+  uint8_t save_buffer[4002];  // the cells the last OpenFrame covered
+  bool digits_only;           // input mode of EditLine
+};
+
+extern ToolkitState g_toolkit;
+
+// Frames. frameChar 201 ╔, 214 ╓, 213 ╒, 218 ┌ choose the line set; any other
+// character draws the whole border with itself (32: a borderless box).
+void OpenFrame(int x1, int y1, int x2, int y2, uint8_t frame_char, uint8_t frame_attr, uint8_t fill_attr);
+void RestoreArea(int x1, int y1, int x2, int y2);
+void DrawHorizontalRun(int x, int y, int n, uint8_t first, uint8_t middle, uint8_t last);
+void DrawVerticalRun(int x, int y, int n, uint8_t first, uint8_t middle, uint8_t last);
+
+// Messages and sounds.
+void ShowError(std::string_view message);
+void SirenSound();
+void RefusalSound();
+void ShowContinueMarker(int x, int y, uint8_t attr);
+
+// Keys.
+void WaitKey();
+bool ReadYesNo();  // true = yes (J, Y, Enter), false = no (N, ESC)
+
+// Rows, cursor and display kind.
+void ClearRow(int y, uint8_t attr);
+// The list cursor marks ► ☼ ◄ in attribute 31, or 63 while the search runs
+// over all categories (the caller passes that flag).
+void MarkRow(int y, bool all_categories);
+void UnmarkRow(int y, bool all_categories);
+void SetCursorVisible(bool on);
+bool IsMonochrome();
+
+// Input mode of the line editor.
+void SetFreeTextInput();
+void SetDigitsOnlyInput();
+
+// Text functions on code page 437 strings.
+std::string UpperCaseGerman(std::string_view s);
+std::string ZeroPad(uint16_t value, int width);
+std::string PadRight(std::string_view s, int width);
+// Decimal text, right-aligned in width columns (wider numbers take more room),
+// as Pascal's Write(n:width) writes it.
+std::string RightAligned(long value, int width);

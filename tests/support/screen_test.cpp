@@ -1,0 +1,145 @@
+#include "support/screen_test.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/console.h"
+#include "platform/dosfile.h"
+#include "browse/chains.h"
+#include "browse/post_list.h"
+#include "browse/selection.h"
+#include "browse/toc.h"
+#include "browse/viewer.h"
+#include "issue/issue_state.h"
+#include "issue/prepare_text.h"
+#include "issue/store.h"
+#include "screen/toolkit.h"
+#include "search/criteria.h"
+#include "shell/lifecycle.h"
+
+RunOutcome RunScreen(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const KeysExhausted&) {
+    return {RunOutcome::kWaitingForKey, 0, false};
+  } catch (const ProgramEnd& e) {
+    return {RunOutcome::kEnded, e.exit_code, e.runtime_error};
+  }
+  return {RunOutcome::kReturned, 0, false};
+}
+
+ScratchDir::ScratchDir() {
+  char tmpl[] = "/tmp/wirlo-test-XXXXXX";
+  char* p = mkdtemp(tmpl);
+  if (p == nullptr) std::abort();
+  path_ = p;
+  old_cwd_ = std::filesystem::current_path().string();
+  std::filesystem::current_path(path_);
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ec;
+  std::filesystem::current_path(old_cwd_, ec);
+  std::filesystem::remove_all(path_, ec);
+}
+
+void ScratchDir::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream f(path_ + "/" + name, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ScratchDir::Read(const std::string& name) const {
+  std::ifstream f(path_ + "/" + name, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+bool ScratchDir::Exists(const std::string& name) const {
+  std::error_code ec;
+  return std::filesystem::symlink_status(path_ + "/" + name, ec).type() != std::filesystem::file_type::not_found;
+}
+
+std::string TextAt(int x, int y, int n) {
+  std::string bytes;
+  for (int i = 0; i < n && x + i <= kScreenCols; ++i) bytes.push_back(static_cast<char>(VideoCell(x + i, y).ch));
+  return Utf8FromCp437(bytes);
+}
+
+std::string RowText(int y) { return TextAt(1, y, kScreenCols); }
+uint8_t AttrAt(int x, int y) { return VideoCell(x, y).attr; }
+uint8_t CharAt(int x, int y) { return VideoCell(x, y).ch; }
+
+bool AttrRun(int x, int y, int n, uint8_t attr) {
+  for (int i = 0; i < n; ++i)
+    if (VideoCell(x + i, y).attr != attr) return false;
+  return true;
+}
+
+std::string ScreenDump() {
+  std::string out;
+  for (int y = 1; y <= kScreenRows; ++y) out += RowText(y) + "\n";
+  char hex[4];
+  for (int y = 1; y <= kScreenRows; ++y) {
+    for (int x = 1; x <= kScreenCols; ++x) {
+      std::snprintf(hex, sizeof hex, "%02X", VideoCell(x, y).attr);
+      out += hex;
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+void ExpectScreen(const std::string& name) {
+  std::string file = std::string(WIRLO_SOURCE_DIR) + "/tests/golden/" + name + ".txt";
+  std::string now = ScreenDump();
+  const char* update = std::getenv("WIRLO_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file, std::ios::binary) << now;
+    return;
+  }
+  std::ifstream f(file, std::ios::binary);
+  ASSERT_TRUE(f.good()) << "no golden screen " << file << " (run with WIRLO_UPDATE_GOLDEN=1)";
+  std::stringstream ss;
+  ss << f.rdbuf();
+  EXPECT_EQ(ss.str(), now) << "screen differs from " << file;
+}
+
+int SirenCount() {
+  return static_cast<int>(std::count(g_headless.tones.begin(), g_headless.tones.end(), 2000u)) / 3;
+}
+
+int RefusalCount() {
+  return static_cast<int>(std::count(g_headless.tones.begin(), g_headless.tones.end(), 495u));
+}
+
+void ScreenTest::SetUp() {
+  InstallHeadless();
+  g_edition = &kMultiEdition;
+  g_dos_fault = DosFault{};
+  SetFreeTextInput();
+  // Every module's state as at program start.
+  ResetIssueState();
+  g_store = StoreState{};
+  g_text = TextBuffer{};
+  g_selection = SelectionState{};
+  g_toc = TocState{};
+  g_list = PostListState{};
+  g_viewer = ViewerState{};
+  g_chain = ChainState{};
+  g_criteria = SearchCriteria{};
+  g_shell = ShellState{};
+  dir_ = std::make_unique<ScratchDir>();
+}
+
+void ScreenTest::TearDown() {
+  dir_.reset();
+  g_dos_fault = DosFault{};
+}
