@@ -1,0 +1,51 @@
+#include "support/post_fixture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "issue/issue_state.h"
+
+namespace {
+std::vector<PostPlace> g_fixture_table;
+
+void SetText(char* dst, uint8_t* len, int width, const std::string& s) {
+  std::memset(dst, ' ', static_cast<std::size_t>(width));
+  std::memcpy(dst, s.data(), std::min(s.size(), static_cast<std::size_t>(width)));
+  *len = static_cast<uint8_t>(width);
+}
+}  // namespace
+
+PostHeader MakePost(char type, uint16_t category, uint16_t number, const std::string& pseudonym,
+                    const std::string& topic) {
+  PostHeader p = BlankPostHeader();
+  p.post_type = static_cast<uint8_t>(type);
+  p.category = category;
+  p.post_number = number;
+  p.memo_block = 1;
+  p.block_count = 1;
+  SetText(p.pseudonym, &p.pseudonym_len, 24, pseudonym);
+  SetText(p.topic, &p.topic_len, 50, topic);
+  return p;
+}
+
+PostHeader MakeAnswer(uint16_t category, uint16_t number, const std::string& pseudonym, uint8_t ref_year,
+                      uint8_t ref_issue, uint16_t ref_category, uint16_t ref_number) {
+  PostHeader p = MakePost('A', category, number, pseudonym, "");
+  p.ref_year = ref_year;
+  p.ref_issue = ref_issue;
+  p.ref_category = ref_category;
+  p.ref_number = ref_number;
+  return p;
+}
+
+void InstallPostTable(const std::vector<PostHeader>& posts, const std::string& issue_name) {
+  g_fixture_table.assign(std::max<std::size_t>(posts.size() + 1, 16), PostPlace{});
+  for (std::size_t i = 0; i < posts.size(); ++i) {
+    g_fixture_table[i].h = posts[i];
+    g_fixture_table[i].h.record_index = static_cast<uint16_t>(i);
+  }
+  g_issue.post_table = g_fixture_table.data();
+  g_issue.post_count = static_cast<uint16_t>(posts.size());
+  g_issue.max_posts = static_cast<uint16_t>(g_fixture_table.size() - 1);
+  g_issue.current_issue_name = issue_name;
+}

@@ -1,0 +1,39 @@
+// Writes issue pairs (.DBF records, .DBT memo texts) in exactly the layout
+// the readers expect: numeric fields right-aligned with leading blanks, texts
+// in 512-byte memo blocks ending with 1Ah. Tests, the sample archive and the
+// benchmark make their issues with it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SamplePost {
+  char type = 'I';  // 'I', 'F' or 'A'
+  uint16_t category = 1000;
+  uint16_t number = 1;
+  std::string pseudonym;  // code page 437, padded/cut to 24
+  std::string topic;      // padded/cut to 50
+  std::string first_name, name, street, country, postcode, town, telephone, remark, fax;
+  uint8_t ref_issue = 0;  // answers: the answered post
+  uint8_t ref_year = 0;
+  uint16_t ref_category = 0;
+  uint16_t ref_number = 0;
+  std::string text;  // code page 437; CR LF line ends; the writer appends 1Ah
+};
+
+struct IssueWriteOptions {
+  bool final_eof_byte = true;      // the 1Ah behind the last record
+  bool memo_in_record_order = true;  // false: texts stored in reverse order in the .DBT
+  uint16_t record_length = 0;      // 0: the natural length of the layout
+  bool mark_first_deleted = false; // '*' in the deletion flag of record 0
+};
+
+struct IssueFiles {
+  std::string dbf;  // bytes of the .DBF
+  std::string dbt;  // bytes of the .DBT
+};
+
+IssueFiles BuildIssue(const std::vector<SamplePost>& posts, const IssueWriteOptions& options = {});
+
+// Writes NAME.DBF and NAME.DBT into the directory dir (default: current).
+bool WriteIssue(const std::string& name, const IssueFiles& files, const std::string& dir = ".");
