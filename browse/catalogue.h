@@ -2,6 +2,7 @@
 // names and the catalogue index the post counts are kept by.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int kMainCategories = 13;
 constexpr int kCatalogueEntries = 113;  // index 1 .. 113; 113 is the closing 10000
@@ -17,6 +18,10 @@ void WriteMainCategoryName(uint8_t hundred);
 // the catalogue writes nothing.
 void WriteCategoryName(uint16_t category);
 
+// The same texts as code page 437 strings ("" where nothing is written).
+std::string MainCategoryName(uint8_t hundred);
+std::string CategoryName(uint16_t category);
+
 // First and last catalogue index of main category m (1 .. 13).
 struct CategorySpan {
   int first, last;
@@ -30,3 +35,13 @@ int CategoryIndex(uint16_t category);
 // Upper hundred of main category m (1 .. 13), as the table of contents
 // passes it to WriteMainCategoryName.
 uint8_t MainCategoryUpperHundred(int m);
+
+// The tables themselves (browse/catalogue_table.cpp).
+struct CatalogueEntry {
+  uint16_t number;
+  const char* name;  // UTF-8 in the source, written in code page 437
+};
+extern const uint8_t kMainCategoryBounds[16];
+extern const uint16_t kGroupSizes[15];
+extern const CatalogueEntry kCategoryList[kCatalogueEntries + 1];  // [0] unused, [113] = 10000
+extern const char* const kMainCategoryNames[kMainCategories + 1];  // [0] unused

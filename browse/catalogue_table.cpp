@@ -1,0 +1,160 @@
+// The category catalogue as data: main-category bounds, group sizes, the
+// category list with the names as the table of contents shows them, and the
+// main-category names. The odd spellings are the forum's own.
+#include "browse/catalogue.h"
+
+// Entry m+1 is the upper hundred of main category m; entries 0 and 1 are 0
+// and 100 closes the table behind the last main category.
+const uint8_t kMainCategoryBounds[16] = {0, 0, 10, 11, 12, 15, 21, 26, 30, 31, 32, 33, 34, 35, 90, 100};
+
+// Entry 0 is the number of main categories, 1 .. 13 the categories of each,
+// 14 the closing entry of the category list.
+const uint16_t kGroupSizes[15] = {13, 5, 4, 5, 16, 19, 22, 7, 8, 3, 2, 6, 7, 8, 1};
+
+const char* const kMainCategoryNames[kMainCategories + 1] = {
+    "",
+    "News",
+    "Literatur",
+    "Hardware-Kurztests",
+    "Software-Kurztests",
+    "Hardware-Spezialistenecke",
+    "Software-Spezialistenecke",
+    "Praktiker berichten",
+    "Programmierer",
+    "Anwendungen",
+    "Spieletips & -Lösungen",
+    "Datenfernübertragung",
+    "Kontakte",
+    "Diskussionen",
+};
+
+const CatalogueEntry kCategoryList[kCatalogueEntries + 1] = {
+    {0, ""},
+    // News
+    {1000, " Der neueste Traatsch "},
+    {1010, " Kauf- & Bestelltips "},
+    {1020, " Hardware-News "},
+    {1030, " Software-News "},
+    {1040, " Neues vom Ausbildungsmarkt "},
+    // Literatur
+    {1100, " Mags & Fanzines "},
+    {1110, " Zeitschriften "},
+    {1120, " Bücher & Handbücher "},
+    {1130, " Buchbesprechungen "},
+    // Hardware-Kurztests
+    {1200, " Komplettsysteme "},
+    {1210, " Motherboards, Chips, Bauteile "},
+    {1220, " Speichermedien "},
+    {1230, " Drucker, Scanner, Plotter "},
+    {1240, " Sonstige Hardware "},
+    // Software-Kurztests
+    {1300, " Grafische BS "},
+    {1310, " Sonstige BS "},
+    {1320, " Windows-Software "},
+    {1330, " GeoWorks-Software "},
+    {1340, " OS/2-Software "},
+    {1350, " DOS-Software "},
+    {1360, " Textverarbeitungen "},
+    {1363, " Datenbanken "},
+    {1366, " Tabellenkalkulationen "},
+    {1370, " Grafik-Software "},
+    {1380, " Desktop Publishing "},
+    {1390, " Sonstige Anwendungen "},
+    {1400, " Kommerzielle Spiele "},
+    {1410, " PD & Shareware "},
+    {1420, " Werbespiele "},
+    {1500, " Demos "},
+    // Hardware-Spezialistenecke
+    {2000, " Komplettsysteme "},
+    {2010, " Boards & Prozessoren "},
+    {2020, " Chips & Bauteile "},
+    {2030, " Fest- & Wechselplatten "},
+    {2035, " ZIP-Drives "},
+    {2040, " CD-ROM/WORM "},
+    {2050, " Floppy & Disketten "},
+    {2060, " MO, Streamer "},
+    {2070, " Drucker, Scanner, Plotter "},
+    {2080, " Joysticks, Mäuse, Trackballs "},
+    {2090, " Controller "},
+    {2100, " Erweiterungen "},
+    {2110, " Soundkarten "},
+    {2120, " Grafikkarten "},
+    {2130, " Monitore "},
+    {2140, " Netzwerke "},
+    {2150, " Bussysteme "},
+    {2160, " Sonstige Hardware "},
+    {2170, " Kontakte zu anderen Systemen "},
+    // Software-Spezialistenecke
+    {2200, " Windows "},
+    {2203, " Windos 95 "},
+    {2206, " Windows NT "},
+    {2210, " GeoWorks "},
+    {2220, " OS/2 "},
+    {2230, " MS-DOS "},
+    {2240, " Novell-DOS "},
+    {2250, " PTS-DOS "},
+    {2255, " PC-DOS "},
+    {2260, " Unix/Linux "},
+    {2270, " Sonstige BS "},
+    {2280, " Textverarbeitungen "},
+    {2290, " Tabellenkalkulationen "},
+    {2300, " Datenbanken "},
+    {2310, " Desktop Publishing "},
+    {2320, " Grafik-Software "},
+    {2330, " Sonstige Anwendungen "},
+    {2400, " Kommerzielle Spiele "},
+    {2410, " PD & Shareware "},
+    {2420, " Werbespiele "},
+    {2500, " Demos "},
+    {2600, " Brücken zu anderen Systemen "},
+    // Praktiker berichten
+    {3000, " PC im Praxiseinsatz "},
+    {3010, " PC-Tuning "},
+    {3020, " Laptops, Notebooks ... "},
+    {3030, " Viren-Service "},
+    {3040, " Firmen-Support "},
+    {3050, " Abkürzungen & Erklärungen "},
+    {3060, " Noch mehr Wissenswertes "},
+    // Programmierer
+    {3100, " Erfahrungsaustausch "},
+    {3110, " Compiler "},
+    {3120, " Assembler "},
+    {3130, " Basic "},
+    {3140, " Pascal "},
+    {3150, " C/C++ "},
+    {3155, " Fortgeschr. Programmiertechn. "},
+    {3160, " Sonstige Sprachen "},
+    // Anwendungen
+    {3200, " Musik & Sprache "},
+    {3210, " Messen, Steuern, Regeln "},
+    {3220, " Computerschach "},
+    // Spieletips & -Lösungen
+    {3300, " Tips, Tricks, Cheats, Pokes "},
+    {3310, " Teil- & Komplettlösungen "},
+    // Datenfernübertragung
+    {3400, " Erfahrungsaustausch "},
+    {3410, " Hardware "},
+    {3420, " Software "},
+    {3430, " Netze & Dienste "},
+    {3440, " Mailboxen "},
+    {3450, " Hacker "},
+    // Kontakte
+    {3500, " User sucht User! "},
+    {3510, " Tauschpartner gesucht! "},
+    {3520, " Friendship-Aktionen "},
+    {3530, " Freaks stellen sich vor! "},
+    {3540, " Clubs "},
+    {3550, " Compi-Feten & Treffen "},
+    {3560, " Mesen & Börsen "},
+    // Diskussionen
+    {9000, " Fragen an den Verlag "},
+    {9010, " Recht & Gesetz "},
+    {9020, " Software-Fahnder "},
+    {9030, " Leimer & Betrüger "},
+    {9040, " Post & Co. "},
+    {9050, " Aus Forschung & Technik "},
+    {9060, " Was ich zum Kotzen finde "},
+    {9070, " Raubkopierer "},
+    // Closes the list: no name, no main category.
+    {10000, ""},
+};
