@@ -20,12 +20,29 @@ struct DbfHeader {
   uint32_t data_start;      // header_length + 1
 };
 
-// Reads bytes 0 .. 11. A file shorter than that is error 100 (disk read).
+// Reads bytes 0 .. 11 (from the start, wherever the file stands). A file
+// shorter than that is error 100 (disk read).
 int DbfReadHeader(DosFile& f, DbfHeader* h);
+
+// What can be wrong with a header that was read, judged against the size of
+// the file. Header lengths above 999 and record lengths above 500 are fine:
+// records are read into buffers of the record length.
+enum class DbfProblem {
+  kNone,
+  kTooShort,          // the file does not even hold the 12 header bytes
+  kHeaderBeyondEnd,   // header length larger than the file
+  kZeroRecordLength,
+  kRecordTooShort,    // record length below 332: the fixed fields do not fit
+};
+DbfProblem DbfCheckHeader(const DbfHeader& h, uint32_t file_size);
 
 // (file size - data start) div record length, in 32 bits; 0 when the record
 // length is 0 or the data start lies beyond the file.
 uint32_t DbfRecordCount(uint32_t file_size, const DbfHeader& h);
+
+// Reads record r whole (rec[0] = its deletion flag, record_length bytes)
+// from header length + r x record length; *got is less at the end of the file.
+int DbfReadRecord(DosFile& f, const DbfHeader& h, uint32_t r, uint8_t* rec, uint32_t* got);
 
 // The field number rule on a numeric text field (low 16 bits of the value).
 uint16_t FieldNumber(std::string_view field);
