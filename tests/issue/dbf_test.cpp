@@ -393,3 +393,111 @@ TEST_F(DbfTest, UnreadableFileIsAccessDenied) {
 }
 
 }  // namespace
+
+// The fixture of tests/fixtures/independent, made by another program's dBASE
+// writer (see make_fixture.py there), read with our reader.
+namespace {
+
+std::string ReadText(DosFile& dbt, uint16_t memo_block) {
+  std::string text;
+  uint8_t block[kMemoBlockSize];
+  uint32_t got = 0;
+  for (uint32_t b = memo_block;; ++b) {
+    EXPECT_EQ(kDosOk, DbtReadBlock(dbt, b, block, &got));
+    const std::string piece(reinterpret_cast<char*>(block), got);
+    const size_t end = piece.find('\x1A');
+    text += piece.substr(0, end);
+    if (end != std::string::npos || got < kMemoBlockSize) return text;
+  }
+}
+
+TEST(DbfIndependent, ReadsATableMadeByAnotherWriter) {
+  const std::string base = std::string(WIRLO_SOURCE_DIR) + "/tests/fixtures/independent/1996-12";
+  DosFile dbf, dbt;
+  // The library writes lower-case extensions; the names are matched without case.
+  ASSERT_EQ(kDosOk, DosOpenRead(base + ".DBF", &dbf));
+  ASSERT_EQ(kDosOk, DosOpenRead(base + ".DBT", &dbt));
+  DbfHeader h{};
+  ASSERT_EQ(kDosOk, DbfReadHeader(dbf, &h));
+  uint32_t size = 0;
+  DosFileSize(dbf, &size);
+  EXPECT_EQ(DbfProblem::kNone, DbfCheckHeader(h, size));
+  EXPECT_EQ(5u, h.stored_records);
+  EXPECT_EQ(332, h.record_length);
+  ASSERT_EQ(5u, DbfRecordCount(size, h));
+
+  std::vector<PostHeader> posts;
+  ContributorFields sender;
+  std::vector<uint8_t> rec(h.record_length);
+  for (uint32_t r = 0; r < 5; ++r) {
+    uint32_t got = 0;
+    ASSERT_EQ(kDosOk, DbfReadRecord(dbf, h, r, rec.data(), &got));
+    posts.emplace_back();
+    DbfParseRecord(rec.data(), got, &posts.back());
+    if (r == 0) DbfParseContributor(rec.data(), got, &sender);
+    if (r == 3) {
+      EXPECT_EQ('*', rec[0]);
+    }
+  }
+
+  const struct {
+    char type;
+    uint16_t category, number;
+    const char* pseudonym;
+    const char* topic;
+  } want[] = {
+      {'I', 1000, 1, "Der Grübler", "Neues aus der Gerüchteküche"},
+      {'F', 2230, 5, "Bärbel", "Speicherprobleme unter MS-DOS"},
+      {'A', 2230, 6, "Günter", "Re: Speicher"},
+      {'I', 9000, 1, "Gelöscht", "Dieser Satz ist gelöscht"},
+      {'F', 3500, 2, "Ohne Text", "Kein Memo"},
+  };
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(want[i].type, posts[i].post_type);
+    EXPECT_EQ(want[i].category, posts[i].category);
+    EXPECT_EQ(want[i].number, posts[i].post_number);
+    EXPECT_EQ(Cp437FromUtf8(want[i].pseudonym).append(24 - Cp437FromUtf8(want[i].pseudonym).size(), ' '),
+              Pseudonym(posts[i]));
+    EXPECT_EQ(Cp437FromUtf8(want[i].topic).append(50 - Cp437FromUtf8(want[i].topic).size(), ' '), Topic(posts[i]));
+  }
+  EXPECT_EQ(0, posts[0].ref_issue + posts[0].ref_year + posts[0].ref_category + posts[0].ref_number);
+  EXPECT_EQ(1, posts[2].ref_issue);
+  EXPECT_EQ(97, posts[2].ref_year);
+  EXPECT_EQ(2230, posts[2].ref_category);
+  EXPECT_EQ(5, posts[2].ref_number);
+  EXPECT_EQ(0, posts[4].memo_block);  // blank memo field
+
+  EXPECT_EQ(("Jörg"_cp).append(16, ' '), sender.first_name);
+  EXPECT_EQ(("Müller"_cp).append(24, ' '), sender.name);
+  EXPECT_EQ(("Hauptstraße 12"_cp).append(16, ' '), sender.street);
+  EXPECT_EQ("D  ", sender.country);
+  EXPECT_EQ("80331", sender.postcode);
+  EXPECT_EQ(("München"_cp).append(23, ' '), sender.town);
+  EXPECT_EQ("089/1234567         ", sender.telephone);
+  EXPECT_EQ("nur abends          ", sender.remark);
+  EXPECT_EQ("089/1234568         ", sender.fax);
+
+  // Texts: the second one runs over two blocks, so the third starts two
+  // blocks later; next free block lies behind the last text.
+  EXPECT_EQ(1, posts[0].memo_block);
+  EXPECT_EQ(2, posts[1].memo_block);
+  EXPECT_EQ(4, posts[2].memo_block);
+  EXPECT_EQ(5, posts[3].memo_block);
+  uint32_t next_free = 0;
+  EXPECT_EQ(kDosOk, DbtReadNextFree(dbt, &next_free));
+  EXPECT_EQ(6u, next_free);
+  EXPECT_EQ("Grüße an alle Leser!\r\nÄrger über Öl und Übermut.\r\n"_cp, ReadText(dbt, posts[0].memo_block));
+  std::string long_text;
+  for (int i = 0; i < 8; ++i)
+    long_text += "Speicher ist knapp: HIMEM.SYS, EMM386.EXE und die Treiber für Maus und CD-ROM. "_cp;
+  long_text += "\r\nWer weiß Rat?\r\n"_cp;
+  EXPECT_GT(long_text.size(), kMemoBlockSize);
+  EXPECT_EQ(long_text, ReadText(dbt, posts[1].memo_block));
+  EXPECT_EQ("Versuch es mit DOS=HIGH,UMB.\r\n", ReadText(dbt, posts[2].memo_block));
+  EXPECT_EQ("Auch gelöschte Sätze sind Beiträge.\r\n"_cp, ReadText(dbt, posts[3].memo_block));
+  DosClose(dbf);
+  DosClose(dbt);
+}
+
+}  // namespace
