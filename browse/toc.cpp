@@ -1,8 +1,326 @@
-// Placeholder until the table of contents lands.
+// The table of contents "Der Inhalt": the 13 main categories, the categories
+// of the highlighted one with the current issue's post counts, and in
+// E-WIRLO the switch between the loaded issues. Owns g_toc; reads g_issue
+// and the store, writes the selection and the search criteria on Enter.
 #include "browse/toc.h"
+
+#include <cstring>
+#include <string>
+
+#include "browse/catalogue.h"
+#include "browse/post_list.h"
+#include "browse/selection.h"
+#include "issue/issue_state.h"
+#include "issue/store.h"
+#include "platform/bios.h"
+#include "platform/cp437.h"
+#include "platform/dosfile.h"
+#include "platform/program_end.h"
+#include "platform/vmem.h"
+#include "screen/edition.h"
+#include "screen/toolkit.h"
+#include "search/criteria.h"
 
 TocState g_toc{};
 
-void TableOfContents() { g_toc.menu_key = 9; }
-void SwitchIssue(int) {}
+namespace {
+
+// Where the two editions put the pieces of the screen.
+struct TocLayout {
+  int title_x1, title_x2;  // the blank-bordered title box; the framed one sits one column inside
+  int title_x;             // " " + issue name + "  Der Inhalt "
+  int heading_x, heading_y;
+  int columns_title_x;     // "Unterrubriken ... Anzahl Beiträge" on row 1
+  int main_x, main_row0;   // main category m stands at (main_x, main_row0 + m)
+  int box_x1, box_x2, box_y2;  // the blank box behind the category column
+  int number_x, name_x, count_x;
+};
+
+constexpr TocLayout kMultiLayout{7, 33, 10, 7, 10, 39, 7, 10, 38, 80, 23, 39, 44, 77};
+constexpr TocLayout kSingleLayout{8, 34, 11, 8, 6, 38, 8, 7, 37, 79, 24, 38, 43, 76};
+
+constexpr uint8_t kEnter = 0x0D, kEsc = 0x1B, kUp = 0x48, kPgUp = 0x49, kLeft = 0x4B, kRight = 0x4D,
+                  kDown = 0x50, kPgDn = 0x51, kCtrlUp = 0x8D, kCtrlDown = 0x91;
+
+const TocLayout& toc_Layout() { return g_edition->multi_issue ? kMultiLayout : kSingleLayout; }
+
+bool toc_Mono() { return IsMonochrome(); }
+uint8_t toc_Colour(uint8_t colour, uint8_t mono) { return toc_Mono() ? mono : colour; }
+
+void toc_Text(int x, int y, uint8_t attr, std::string_view s) {
+  MoveCursor(x, y);
+  g_console.attr = attr;
+  WriteText(s);
+}
+
+bool toc_SeveralIssues() { return g_edition->multi_issue && g_issue.loaded_issue_count > 1; }
+
+// Loaded issue k in the issue window: four names a row, rows 5 to 8.
+void toc_IssueName(int k, uint8_t attr) {
+  MoveCursor(((k - 1) % 4) * 8 + 4, (k - 1) / 4 + 5);
+  g_console.attr = attr;
+  WriteGlyphs(" " + g_issue.issue_list[static_cast<std::size_t>(k)] + " ");
+}
+
+void toc_HighlightMain(int m, int row, bool on) {
+  const TocLayout& l = toc_Layout();
+  if (toc_Mono()) {
+    MoveCursor(l.main_x - 1, row);
+    g_console.attr = 0x0F;
+    WriteGlyph(on ? 0x10 : ' ');
+  } else {
+    MoveCursor(l.main_x, row);
+    g_console.attr = on ? 0x7F : 0x4E;
+    WriteMainCategoryName(MainCategoryUpperHundred(m));
+  }
+}
+
+void toc_HighlightCategory(int k, int row, bool on) {
+  const TocLayout& l = toc_Layout();
+  if (toc_Mono()) {
+    MoveCursor(l.box_x1, row);
+    g_console.attr = 0x0F;
+    WriteGlyph(on ? 0x10 : ' ');
+  } else {
+    MoveCursor(l.name_x, row);
+    g_console.attr = on ? 0x7F : 0x5E;
+    WriteCategoryName(CategoryAt(k));
+  }
+}
+
+// The category column of main category m. E-WIRLO blanks it only when the
+// main category changes and, without a full redraw, rewrites just the counts
+// (PgUp/PgDn, issue switch); EWIRLO always draws it whole.
+void toc_DrawColumn(int m, bool full) {
+  const TocLayout& l = toc_Layout();
+  const CategorySpan span = CategoryRange(m);
+  if (!g_edition->multi_issue || m != g_toc.remembered.main_index)
+    OpenFrame(l.box_x1, 2, l.box_x2, l.box_y2, ' ', 0x1F, 0x1F);
+  for (int k = span.first; k <= span.last; ++k) {
+    const int row = 2 + k - span.first;
+    g_console.attr = 0x5E;
+    if (full) {
+      MoveCursor(l.box_x1, row);
+      WriteText(std::string(43, ' '));
+      MoveCursor(l.number_x, row);
+      WriteText(std::to_string(CategoryAt(k)));
+      MoveCursor(l.name_x, row);
+      WriteCategoryName(CategoryAt(k));
+    }
+    MoveCursor(l.count_x, row);
+    WriteText(RightAligned(g_issue.category_post_counts[k], 3));
+  }
+  if (g_toc.remembered.catalogue_index == 0) {
+    g_toc.remembered.catalogue_index = span.first;
+    g_toc.remembered.category_row = 2;
+  }
+  toc_HighlightCategory(g_toc.remembered.catalogue_index, g_toc.remembered.category_row, true);
+}
+
+void toc_DrawScreen(bool enhanced_keyboard) {
+  const TocLayout& l = toc_Layout();
+  const bool multi = g_edition->multi_issue;
+  SetWindow(1, 1, kScreenCols, kScreenRows);
+  g_console.attr = toc_Colour(0x1F, 0x0F);
+  ClearWindow();
+
+  if (multi) {
+    OpenFrame(l.title_x1, 1, l.title_x2, 3, ' ', toc_Colour(0x7F, 0x0F), 0x7F);
+    OpenFrame(l.title_x1 + 1, 1, l.title_x2 - 1, 3, 218, toc_Colour(0x7F, 0x0F), 0x7F);
+    toc_Text(1, 1, 0x7F, " ESC ");
+  } else {
+    OpenFrame(l.title_x1, 1, l.title_x2, 3, ' ', 0x7F, 0x7F);
+    OpenFrame(l.title_x1 + 1, 1, l.title_x2 - 1, 3, 218, 0x7F, 0x7F);
+  }
+  MoveCursor(l.title_x, 2);
+  g_console.attr = 0x7F;
+  WriteGlyphs(" " + g_issue.current_issue_name);
+  WriteText("  Der Inhalt ");
+
+  if (toc_SeveralIssues()) {
+    OpenFrame(3, 4, 37, 9, 218, toc_Colour(0x1F, 0x07), toc_Colour(0x1F, 0x07));
+    toc_Text(11, 4, toc_Colour(0x1F, 0x0F), " gelesene Ausgaben ");
+    for (int k = 1; k <= g_issue.loaded_issue_count; ++k) toc_IssueName(k, toc_Colour(0x1F, 0x0F));
+    toc_IssueName(g_issue.current_issue_index, 0x7F);
+  }
+
+  const uint8_t text_attr = toc_Colour(0x1F, 0x0F);
+  if (toc_Mono()) {
+    g_console.attr = 0x0F;
+    MoveCursor(37, 1);
+    ClearToLineEnd();
+    ClearRow(25, 0x0F);
+  }
+  toc_Text(l.heading_x, l.heading_y, text_attr, "***  Die Hauptrubriken  ***");
+  toc_Text(l.columns_title_x, 1, text_attr, "Unterrubriken             Anzahl Beiträge"_cp);
+
+  // The key line.
+  if (multi) {
+    toc_Text(7, 25, toc_Colour(0x4E, 0x0F), " Cursor ↑↓ "_cp);
+    toc_Text(38, 25, toc_Colour(0x5E, 0x0F), " ^Cursor ↑↓ + Bild ↑↓ "_cp);
+    if (toc_SeveralIssues()) toc_Text(23, 25, toc_Colour(0x7F, 0x0F), " Cursor ←→ "_cp);
+    toc_Text(63, 25, toc_Colour(0x7F, 0x0F), " ◄──┘ = zeigen "_cp);
+  } else {
+    toc_Text(8, 25, toc_Colour(0x4E, 0x0F), " Cursor ↑↓"_cp);
+    toc_Text(37, 25, toc_Colour(0x5E, 0x0F), enhanced_keyboard ? " ^CURSOR ↑↓ + Bild ↑↓"_cp : " Bild ↑↓"_cp);
+    toc_Text(62, 25, toc_Colour(0x7F, 0x0F), "◄──┘ = zeigen "_cp);
+  }
+
+  for (int m = 1; m <= kMainCategories; ++m) {
+    MoveCursor(l.main_x, l.main_row0 + m);
+    g_console.attr = 0x4E;
+    WriteMainCategoryName(MainCategoryUpperHundred(m));
+  }
+  if (!multi) toc_Text(1, 1, 0x7F, " ESC ");
+}
+
+// One key by the BIOS rule: the scan code when the character byte is 0 (or
+// E0h, the grey keys of an enhanced keyboard, which the plain read of an old
+// keyboard never delivers), else the character byte; no upper-casing, so only
+// the capital letters share codes with the arrows (H, P, I, Q, K, M).
+uint8_t toc_ReadKey(bool enhanced_keyboard) {
+  for (;;) {
+    // EWIRLO drops typed-ahead keys before every read.
+    if (!g_edition->multi_issue) FlushKeyboard();
+    uint8_t code = ReadKeyCode();
+    if (code == 0 || (enhanced_keyboard && code == 0xE0)) code = ReadKeyCode();
+    switch (code) {
+      case kEnter: case kEsc: case kUp: case kPgUp: case kDown: case kPgDn: case kCtrlUp: case kCtrlDown:
+        return code;
+      case kLeft: case kRight:
+        if (g_edition->multi_issue) return code;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// Left/Right: the neighbouring loaded issue becomes current, with wrap-around.
+void toc_StepIssue(int step) {
+  const int n = g_issue.loaded_issue_count;
+  toc_IssueName(g_issue.current_issue_index, toc_Colour(0x1F, 0x0F));
+  int k = g_issue.current_issue_index + step;
+  if (k < 1) k = n;
+  if (k > n) k = 1;
+  g_issue.current_issue_index = k;
+  toc_IssueName(k, 0x7F);
+  MoveCursor(toc_Layout().title_x + 1, 2);
+  g_console.attr = 0x7F;
+  WriteGlyphs(g_issue.issue_list[static_cast<std::size_t>(k)]);
+  SwitchIssue(k);
+}
+
+void toc_OpenCategory() {
+  g_selection.selected_category = CategoryAt(g_toc.remembered.catalogue_index);
+  ResetSearchTexts();
+  SetAllMarks(0);
+  g_criteria.no_criteria = true;
+  g_selection.shown_level = 2;
+  g_criteria.criteria_count = 0;
+  BuildSelection();
+  DrawListPage();
+  RunPostList();
+}
+
+}  // namespace
+
 void ResetRememberedPosition() { g_toc.remembered = RememberedPosition{}; }
+
+void SwitchIssue(int k) {
+  g_issue.current_issue_name = g_issue.issue_list[static_cast<std::size_t>(k)];
+  if (g_store.store_ready) FetchSlot(k - 1, kSlotSizeKb);
+  std::vector<uint8_t>& area = g_store.working_area;
+  if (area.size() >= kPostTableOffset) {
+    // The working area begins with the 114 category counters, 16 bits each,
+    // low byte first as the analysis wrote them; the post table follows at
+    // byte 232.
+    for (int i = 0; i < kCategoryCounters; ++i)
+      g_issue.category_post_counts[i] =
+          static_cast<uint16_t>(area[static_cast<std::size_t>(2 * i)] | area[static_cast<std::size_t>(2 * i + 1)] << 8);
+    g_issue.post_table = reinterpret_cast<PostPlace*>(area.data() + kPostTableOffset);
+  }
+  g_issue.post_count = g_issue.issue_post_count[static_cast<std::size_t>(k)];
+}
+
+void TableOfContents() {
+  const TocLayout& l = toc_Layout();
+  // EWIRLO asks once whether the keyboard BIOS knows the extended functions:
+  // an old one leaves AX as it was, and the keys are then read the plain way.
+  bool enhanced_keyboard = true;
+  if (!g_edition->multi_issue) {
+    Regs r{0x1200, 0, 0, 0, 0};
+    enhanced_keyboard = CallKeyboardService(r).ax != 0x1200;
+  }
+
+  toc_DrawScreen(enhanced_keyboard);
+  // Every list opened from here starts in single-category mode.
+  g_criteria.all_categories = false;
+
+  int m = 1;
+  int main_row = l.main_row0 + 1;
+  if (g_toc.remembered.main_index != 0) {
+    m = g_toc.remembered.main_index;
+    main_row = g_toc.remembered.main_row;
+  }
+  toc_HighlightMain(m, main_row, true);
+
+  bool full = true;
+  bool column_due = true;  // EWIRLO: the column is drawn at entry and after Up/Down only
+  for (;;) {
+    if (g_edition->multi_issue || column_due) toc_DrawColumn(m, full);
+    column_due = false;
+    g_toc.remembered.main_index = m;
+    g_toc.remembered.main_row = main_row;
+    full = true;
+
+    const uint8_t key = toc_ReadKey(enhanced_keyboard);
+    const CategorySpan span = CategoryRange(m);
+    RememberedPosition& r = g_toc.remembered;
+    switch (key) {
+      case kUp:
+      case kDown:
+        toc_HighlightMain(m, main_row, false);
+        if (key == kUp)
+          m = m == 1 ? kMainCategories : m - 1;
+        else
+          m = m == kMainCategories ? 1 : m + 1;
+        main_row = l.main_row0 + m;
+        toc_HighlightMain(m, main_row, true);
+        r.catalogue_index = 0;
+        column_due = true;
+        break;
+      case kPgUp:
+      case kCtrlUp:
+      case kPgDn:
+      case kCtrlDown: {
+        full = false;
+        toc_HighlightCategory(r.catalogue_index, r.category_row, false);
+        const bool back = key == kPgUp || key == kCtrlUp;
+        if (back)
+          r.catalogue_index = r.catalogue_index == span.first ? span.last : r.catalogue_index - 1;
+        else
+          r.catalogue_index = r.catalogue_index == span.last ? span.first : r.catalogue_index + 1;
+        r.category_row = 2 + r.catalogue_index - span.first;
+        toc_HighlightCategory(r.catalogue_index, r.category_row, true);
+        break;
+      }
+      case kLeft:
+      case kRight:
+        // With one issue loaded only the counts are drawn again.
+        full = false;
+        if (g_issue.loaded_issue_count > 1) toc_StepIssue(key == kLeft ? -1 : 1);
+        break;
+      case kEnter:
+        toc_OpenCategory();
+        return;
+      case kEsc:
+        g_toc.menu_key = 9;
+        // EWIRLO has kept the issue's memo file open since the issue choice.
+        if (!g_edition->multi_issue && g_issue.memo_file.fd >= 0) DosCheck(DosClose(g_issue.memo_file));
+        return;
+      default:
+        break;
+    }
+  }
+}
