@@ -71,13 +71,14 @@ void BuildSelection() {
   } else {
     // A search within the category: every post with a mark other than 0
     // takes part, so marks 2 and 3 both count and each search starts again
-    // from the whole category; only posts a word search has set to 0 stay out.
-    auto takes_part = [](uint16_t i) { return Post(i).selection_mark != 0; };
-    s.first_selected = sel_FirstFrom(0, [&](uint16_t i) { return takes_part(i) && MeetsCriteria(i); });
-    for (uint16_t j = s.first_selected; j < n; ++j) {
-      if (!takes_part(j)) continue;
+    // from the whole category; only posts a word search has set to 0 stay
+    // out. Taking part and not meeting gives 2 wherever the post stands, so
+    // no mark 3 of an earlier search lingers before the first hit.
+    for (uint16_t j = 0; j < n; ++j) {
+      if (Post(j).selection_mark == 0) continue;
       if (MeetsCriteria(j)) {
         Post(j).selection_mark = 3;
+        if (s.found_count == 0) s.first_selected = j;
         ++s.found_count;
         s.last_selected = j;
       } else {
