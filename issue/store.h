@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/xms.h"
+
 constexpr uint32_t kSlotSizeKb = 400;
 constexpr uint32_t kWorkingAreaBytes = kSlotSizeKb * 1024;  // 409,600
 constexpr uint32_t kPostTableOffset = 232;  // issue layout: headers from byte 232, 96 bytes apart
@@ -15,6 +17,15 @@ struct StoreState {
   uint16_t handles[kStorePlaces];     // 0 = place not obtained
   int spare_slot_count;               // 0 .. 16
   bool store_ready;
+  // The attribute the program found at its start: a store error restores it
+  // before the program ends. The shell sets it before SetUpMemory.
+  uint8_t start_attribute;
+  // The driver's entry point as the multiplex interrupt gave it.
+  uint16_t entry_segment, entry_offset;
+  // A slot place without a handle (the store not ready, or beyond the
+  // obtained slots) is an ordinary buffer of the slot size, taken on first
+  // use, so that storing and fetching around the viewer still works.
+  std::vector<uint8_t> buffers[kStorePlaces];
 };
 
 extern StoreState g_store;
@@ -28,3 +39,14 @@ void FetchSlot(int k, uint32_t size_kb);
 void ReleaseStore();
 // Gives back the working area (exit path).
 void FreeWorkingArea();
+
+// Every call of the driver goes through here. A call that answers AX = 0
+// with an error code of 80h or above in BL is a store error: error box,
+// cursor on, screen cleared in the start attribute, slots given back, and
+// the program ends with exit code 5 (temporary files stay).
+XmsRegs CallDriver(uint8_t function, XmsRegs r);
+
+// For the memory report: the free extended memory in KB (function 08h,
+// total free; 0 without a driver) and the slots the store holds.
+uint32_t FreeExtendedKb();
+int ObtainedSlotCount();
