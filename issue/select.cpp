@@ -1,6 +1,226 @@
-// Placeholder until the issue choice lands.
+// The issue choice: finds the issue pairs of the current directory, shows
+// them sorted in a grid of 8 rows by 3 columns and lets the user pick them.
+// Writes g_issue (issue list, loaded issue count, current issue name); reads
+// g_store's spare slot count and g_edition.
 #include "issue/select.h"
 
-void SelectIssues() {}
-void ChooseIssue() {}
-bool CheckMemoFile(const std::string&) { return false; }
+#include <algorithm>
+#include <vector>
+
+#include "issue/dbf.h"
+#include "issue/issue_state.h"
+#include "issue/store.h"
+#include "platform/cp437.h"
+#include "platform/dosfile.h"
+#include "platform/program_end.h"
+#include "screen/edition.h"
+#include "screen/toolkit.h"
+
+namespace {
+
+constexpr int kGridRows = 8;
+constexpr std::size_t kIssueNameMax = 79;
+constexpr uint8_t kKeyUp = 72, kKeyDown = 80, kKeyLeft = 75, kKeyRight = 77;
+constexpr uint8_t kKeyEnter = 13, kKeyEsc = 27;
+
+[[noreturn]] void sel_EndProgram() { EndProgram(0); }
+
+struct Candidate {
+  std::string name;
+  uint32_t key;
+  bool chosen;
+};
+
+// Grid positions of candidate i (1-based): the name right-aligned in 7
+// columns from column 15, the marker cell 8 columns further right.
+int sel_Column(int i) { return 15 + 20 * ((i - 1) / kGridRows); }
+int sel_Row(int i) { return 13 + (i - 1) % kGridRows; }
+int sel_CellColumn(int i) { return sel_Column(i) + 8; }
+int sel_GridColumn(int i) { return (i - 1) / kGridRows; }
+
+std::string sel_Shown(const std::string& name) {
+  if (name.size() >= 7) return name;
+  return std::string(7 - name.size(), ' ') + name;
+}
+
+// The frame, the directory listing, the memo file test, the limits and the
+// sort. Returns only with 1 to 24 candidates; otherwise the program ends.
+std::vector<Candidate> sel_Discover(bool titles) {
+  OpenFrame(10, 11, 71, 22, 218, 127, 127);
+  if (titles) {
+    g_console.attr = 127;
+    MoveCursor(31, 11);
+    WriteText(" Vorhandene Ausgaben ");
+    MoveCursor(24, 22);
+    WriteText(" Auswahl mit Cursor-Tasten + Enter ");
+  }
+  if (g_edition->multi_issue) {
+    for (std::string& place : g_issue.issue_list) place.clear();
+    g_issue.loaded_issue_count = 0;
+  }
+
+  // Every kind of entry counts: a directory or device named like an issue
+  // file is offered if its memo file opens; the analysis refuses it then.
+  std::vector<Candidate> found;
+  int count = 0;
+  for (const DosDirEntry& entry : DosListDirectory("*.DBF")) {
+    std::string name = entry.name.substr(0, entry.name.find('.'));
+    if (name.size() > kIssueNameMax) name.resize(kIssueNameMax);
+    if (!CheckMemoFile(name)) continue;
+    ++count;
+    if (count <= kIssueListPlaces) found.push_back({name, IssueKey(name), false});
+  }
+  if (count > kIssueListPlaces) {
+    ShowError("Alles über 24 Ausgaben bitte archivieren/löschen"_cp);
+    IssueExitPath();
+  }
+  if (count == 0) {
+    ShowError("Keine  *.DBF  im aktuellen Verzeichnis gefunden!");
+    IssueExitPath();
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+  return found;
+}
+
+void sel_WriteCandidate(const Candidate& c, int i) {
+  MoveCursor(sel_Column(i), sel_Row(i));
+  WriteGlyphs(sel_Shown(c.name));
+}
+
+void sel_WriteMarker(int i, bool shown) {
+  MoveCursor(sel_CellColumn(i), sel_Row(i));
+  WriteText(shown ? " <──┘ "_cp : "      ");
+}
+
+// The cursor keys of both choice screens. Letters share the code space with
+// the scan codes, so H, P, K and M move the cursor too.
+int sel_Move(uint8_t key, int i, int n) {
+  switch (key) {
+    case kKeyUp: return i == 1 ? n : i - 1;
+    case kKeyDown: return i == n ? 1 : i + 1;
+    case kKeyLeft: return sel_GridColumn(i) > 0 ? i - kGridRows : i;
+    case kKeyRight:
+      if (sel_GridColumn(i) == 2 || i == n) return i;
+      if (i + kGridRows <= n) return i + kGridRows;
+      return sel_GridColumn(n) > sel_GridColumn(i) ? n : i;
+    default: return i;
+  }
+}
+
+uint8_t sel_ReadKey() {
+  uint8_t key = ReadKeyCode();
+  if (key == 0) key = ReadKeyCode();
+  return key;
+}
+
+}  // namespace
+
+IssueExitHook g_issue_exit_path = sel_EndProgram;
+
+void IssueExitPath() {
+  if (g_issue_exit_path != nullptr) g_issue_exit_path();
+  EndProgram(0);
+}
+
+uint32_t IssueKey(std::string_view name) {
+  auto part = [&](std::size_t from, std::size_t len) -> uint32_t {
+    if (from >= name.size()) return 0;
+    return FieldNumber(name.substr(from, len));
+  };
+  return part(0, 4) * 100u + part(5, 2);
+}
+
+bool UsesOrderedInsertion(std::string_view name) { return name != "1997-01" && name != "1997-02"; }
+
+bool CheckMemoFile(const std::string& name) {
+  DosFile f;
+  if (DosOpenRead(name + ".dbt", &f) != kDosOk) {
+    if (g_edition->multi_issue)
+      ShowError("  Zur  " + name + ".DBF  fehlt die  " + name + ".DBT !");
+    else
+      ShowError("Zur  " + name + ".DBF fehlt die " + name + ".DBT !");
+    return false;
+  }
+  DosClose(f);
+  return true;
+}
+
+void SelectIssues() {
+  std::vector<Candidate> cand = sel_Discover(false);
+  const int n = static_cast<int>(cand.size());
+  const int spare = g_store.spare_slot_count;
+  const int maximum = std::min(spare, n);
+
+  g_console.attr = 127;
+  MoveCursor(15, 11);
+  WriteText(" Sie können maximal "_cp + RightAligned(maximum, 2) +
+            (maximum == 1 ? "  Ausgabe aus/ab-wählen  ("_cp : " Ausgaben aus/ab-wählen  ("_cp) +
+            std::to_string(spare) + ") ");
+  g_console.attr = 31;
+  MoveCursor(12, 21);
+  WriteText("  Aus/Ab-Wahl mit Cursor-Tasten + Enter;    Fertig = ESC  ");
+  g_console.attr = 112;
+  for (int i = 1; i <= n; ++i) sel_WriteCandidate(cand[static_cast<std::size_t>(i - 1)], i);
+
+  int i = 1;
+  for (;;) {
+    g_console.attr = 127;
+    MoveCursor(12, 12);
+    WriteText(RightAligned(g_issue.loaded_issue_count, 2));
+    sel_WriteMarker(i, true);
+    const uint8_t key = sel_ReadKey();
+    sel_WriteMarker(i, false);
+    if (key == kKeyEsc) break;
+    if (key != kKeyEnter) {
+      i = sel_Move(key, i, n);
+      continue;
+    }
+    // Chosen names stand in white, the others in black on the grey box. The
+    // name is written as the grid shows it, right-aligned, so that a short
+    // name does not leave its old letters behind.
+    Candidate& c = cand[static_cast<std::size_t>(i - 1)];
+    if (c.chosen) {
+      g_console.attr = 112;
+      c.chosen = false;
+      --g_issue.loaded_issue_count;
+    } else if (g_issue.loaded_issue_count < maximum) {
+      g_console.attr = 127;
+      c.chosen = true;
+      ++g_issue.loaded_issue_count;
+    } else {
+      RefusalSound();
+      i = i == n ? 1 : i + 1;
+      continue;
+    }
+    MoveCursor(sel_CellColumn(i) - 9, sel_Row(i));
+    WriteGlyphs(" " + sel_Shown(c.name) + " ");
+    i = i == n ? 1 : i + 1;
+  }
+
+  int place = 0;
+  for (const Candidate& c : cand)
+    if (c.chosen) g_issue.issue_list[static_cast<std::size_t>(++place)] = c.name;
+  RestoreArea(10, 11, 71, 22);
+}
+
+void ChooseIssue() {
+  std::vector<Candidate> cand = sel_Discover(true);
+  const int n = static_cast<int>(cand.size());
+  g_console.attr = 127;
+  for (int i = 1; i <= n; ++i) sel_WriteCandidate(cand[static_cast<std::size_t>(i - 1)], i);
+
+  // The user must choose: ESC and every other key leave the marker alone.
+  g_console.attr = 112;
+  int i = 1;
+  for (;;) {
+    sel_WriteMarker(i, true);
+    const uint8_t key = sel_ReadKey();
+    sel_WriteMarker(i, false);
+    if (key == kKeyEnter) break;
+    i = sel_Move(key, i, n);
+  }
+  g_issue.current_issue_name = cand[static_cast<std::size_t>(i - 1)].name;
+  g_issue.ordered_insertion = UsesOrderedInsertion(g_issue.current_issue_name);
+  RestoreArea(10, 11, 71, 22);
+}
