@@ -1,6 +1,324 @@
-// Placeholder until the content analysis lands.
+// The content analysis: reads an issue's .DBF once into the post table (in
+// category-and-number order unless the issue is one of the first two), with
+// block counts, category counts and the progress bar. Writes g_issue; in
+// E-WIRLO also the working area and the slots of g_store.
 #include "issue/analysis.h"
 
-void AnalyseIssues() {}
-void AnalyseIssue() {}
-void FreeIssueMemory() {}
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "issue/dbf.h"
+#include "issue/issue_state.h"
+#include "issue/select.h"
+#include "issue/store.h"
+#include "platform/cp437.h"
+#include "platform/dosfile.h"
+#include "platform/program_end.h"
+#include "screen/edition.h"
+#include "screen/toolkit.h"
+
+CategoryIndexHook g_category_index = nullptr;
+
+namespace {
+
+constexpr uint32_t kRecordsPerBarStep = 70;
+constexpr uint8_t kBarChar = 178;  // ▓
+constexpr uint32_t kCountBytes = kCategoryCounters * sizeof(uint16_t);  // 228
+// The records are read in pieces of about this size: one read per record
+// would cost more in system calls than all the rest of the analysis.
+constexpr uint32_t kReadPiece = 64 * 1024;
+
+struct AnalysisState {
+  std::vector<PostPlace> single_table;  // EWIRLO: max posts + 1 places
+  std::vector<uint8_t> buffer;          // a piece of records
+  std::vector<uint64_t> order_keys;     // ordering pass: category, number, record
+  std::vector<PostPlace> order_copy;
+  bool bar_shown;                       // the last issue had a progress bar ...
+  int bar_x1, bar_x2;                   // ... over these columns, rows 22 to 24
+};
+
+AnalysisState an_state;
+
+PostPlace* an_Table() { return g_issue.post_table; }
+
+// Refuses the issue: the user sees why, the program goes on.
+bool an_Refuse(const std::string& message) {
+  ShowError(message);
+  return false;
+}
+
+// Opens one of the issue's files. A directory, FIFO or device under that
+// name is refused with a box rather than ending the program: it is no issue
+// file, and reading it could only fail or block. Any other failure is the
+// run-time error report, as for every file the analysis reads.
+bool an_Open(const std::string& name, const char* extension, DosFile* f) {
+  const int err = DosOpenRead(name + extension, f);
+  if (err == kDosOk) return true;
+  if (err == kDosAccessDenied && name.find('/') == std::string::npos) {
+    for (const DosDirEntry& e : DosListDirectory(name + extension))
+      if (!e.is_regular) {
+        std::string shown = std::string(extension);
+        for (char& c : shown) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        return an_Refuse("  " + name + shown + "  ist keine lesbare Datei !");
+      }
+  }
+  RunTimeError(err);
+}
+
+std::string an_HeaderProblem(const std::string& name, DbfProblem p, const DbfHeader& h) {
+  switch (p) {
+    case DbfProblem::kTooShort: return "  " + name + ".DBF  ist zu kurz für eine Ausgabe !"_cp;
+    case DbfProblem::kHeaderBeyondEnd: return "  " + name + ".DBF : Kopflänge reicht über das Dateiende !"_cp;
+    case DbfProblem::kZeroRecordLength:
+    case DbfProblem::kRecordTooShort:
+      return "  " + name + ".DBF : Satzlänge "_cp + std::to_string(h.record_length) + " statt mindestens " +
+             std::to_string(kMinRecordLength) + " !";
+    case DbfProblem::kNone: break;
+  }
+  return {};
+}
+
+// The too-many-posts message; the caller ends the program.
+void an_TooManyPosts(const std::string& name, uint32_t count, uint16_t max_posts) {
+  const bool multi = g_edition->multi_issue;
+  OpenFrame(2, 20, 79, 25, 218, 29, 29);
+  g_console.attr = 30;
+  MoveCursor(6, 21);
+  WriteText("Die Ausgabe ");
+  WriteGlyphs(name);
+  WriteText(" enthält "_cp + std::to_string(count) + " Beiträge."_cp);
+  MoveCursor(6, 22);
+  WriteText("Mit der vorhandenen Konfiguration sind nur " + RightAligned(max_posts, 4) +
+            " Beiträge verarbeitbar."_cp);
+  g_console.attr = 31;
+  MoveCursor(6, 23);
+  WriteText(multi ? "Das Programm benötigt 530 KB freies RAM - prüfen Sie bitte mit MEM und"_cp
+                  : "Das Programm benötigt 580 KB freies RAM - prüfen Sie bitte mit MEM und"_cp);
+  MoveCursor(6, 24);
+  WriteText("konfigurieren Sie Ihren Computer mit weniger Treibern und TSR's.");
+  ShowContinueMarker(36, 25, 29);
+  if (multi)
+    WaitKey();
+  else
+    ReadKeyCode();
+}
+
+void an_ClearCounts() { std::memset(g_issue.category_post_counts, 0, sizeof g_issue.category_post_counts); }
+
+// Puts the table into category-and-number order, equal posts in file order:
+// the order InsertPost builds post by post, made here in one sort of small
+// keys, because inserting each post moves on average half the table.
+void an_Order(uint16_t count) {
+  PostPlace* table = an_Table();
+  std::vector<uint64_t>& keys = an_state.order_keys;
+  keys.resize(count);
+  for (uint16_t r = 0; r < count; ++r) {
+    const PostHeader& p = table[r].h;
+    keys[r] = static_cast<uint64_t>(p.category) << 32 | static_cast<uint64_t>(p.post_number) << 16 | r;
+  }
+  if (std::is_sorted(keys.begin(), keys.end())) return;
+  std::sort(keys.begin(), keys.end());
+  an_state.order_copy.assign(table, table + count);
+  for (uint16_t i = 0; i < count; ++i) table[i] = an_state.order_copy[keys[i] & 0xFFFF];
+}
+
+}  // namespace
+
+uint16_t InsertPost(uint16_t category, uint16_t number, uint16_t filled) {
+  PostPlace* table = an_Table();
+  uint16_t s = 0;
+  while (s < filled && category > table[s].h.category) ++s;
+  while (s < filled && category == table[s].h.category && number >= table[s].h.post_number) ++s;
+  std::memmove(table + s + 1, table + s, (filled - s) * sizeof(PostPlace));
+  return s;
+}
+
+bool AnalyseIssue() {
+  const bool multi = g_edition->multi_issue;
+  const std::string name = g_issue.current_issue_name;
+  SetWindow(1, 1, 80, 25);
+  an_state.bar_shown = false;
+  if (!multi) {
+    an_ClearCounts();
+    OpenFrame(28, 12, 53, 20, 201, 123, 123);
+  }
+
+  // EWIRLO's main program has opened the .DBF already; opening it again by
+  // name costs nothing here and keeps one path for both programs.
+  DosFile dbf;
+  if (!an_Open(name, ".dbf", &dbf)) return false;
+  uint32_t file_size = 0;
+  DosCheck(DosFileSize(dbf, &file_size));
+  g_issue.ordered_insertion = UsesOrderedInsertion(name);
+
+  g_console.attr = 127;
+  MoveCursor(32, 14);
+  WriteText("ZEK-");
+  WriteGlyphs(name);
+  WriteText("-Inhalt");
+  MoveCursor(33, 18);
+  WriteText("wird  analysiert");
+
+  // The header: only its first 12 bytes are read. A header that cannot
+  // describe records of our layout refuses the issue instead of ending the
+  // program; header lengths above 999 and record lengths above 500 are read
+  // like all others.
+  DbfHeader h{};
+  if (file_size >= 12) DosCheck(DbfReadHeader(dbf, &h));
+  const DbfProblem problem = DbfCheckHeader(h, file_size);
+  if (problem != DbfProblem::kNone) {
+    DosClose(dbf);
+    return an_Refuse(an_HeaderProblem(name, problem, h));
+  }
+  g_issue.data_start = h.data_start;
+  g_issue.record_length = h.record_length;
+  g_console.attr = 127;
+  MoveCursor(33, 16);
+  WriteText("(" + RightAligned(h.stored_records, 4) + "  Beiträge)"_cp);
+
+  DosFile dbt;
+  if (!an_Open(name, ".dbt", &dbt)) {
+    DosClose(dbf);
+    return false;
+  }
+  uint32_t next_free = 0;
+  DosCheck(DbtReadNextFree(dbt, &next_free));
+  DosCheck(DosClose(dbt));
+
+  // The count is compared in 32 bits: a file of 65536 records and more must
+  // not slip through as its low 16 bits.
+  const uint32_t records = DbfRecordCount(file_size, h);
+  if (!multi) g_issue.max_posts = kMaxPostsCap;
+  if (records > g_issue.max_posts) {
+    an_TooManyPosts(name, records, g_issue.max_posts);
+    IssueExitPath();
+  }
+  const auto count = static_cast<uint16_t>(records);
+  if (!multi) {
+    an_state.single_table.assign(static_cast<std::size_t>(g_issue.max_posts) + 1, PostPlace{});
+    g_issue.post_table = an_state.single_table.data();
+  }
+  g_issue.post_count = count;
+  PostPlace* table = an_Table();
+
+  // The progress bar: one character per 70 records, from record 140 on,
+  // over a bar drawn in full first; only for more than 349 records.
+  const int steps = count / kRecordsPerBarStep;
+  const bool bar = steps > 4;
+  const int w = steps - 1;
+  if (bar) {
+    an_state.bar_shown = multi;
+    an_state.bar_x1 = 39 - w / 2 - steps % 2;
+    an_state.bar_x2 = w / 2 + 43;
+    OpenFrame(an_state.bar_x1, 22, an_state.bar_x2, 24, 218, 30, 30);
+    g_console.attr = 29;
+    MoveCursor(41 - w / 2, 23);
+    for (int i = 0; i < w; ++i) WriteChar(kBarChar);
+    ShowProgress();
+  }
+  g_console.attr = 26;
+  MoveCursor(41 - w / 2, 23);
+  uint32_t shown = 1;
+  const uint8_t fill = IsMonochrome() ? ' ' : kBarChar;
+
+  if (multi) an_ClearCounts();
+
+  // Record r starts at header length + r x record length with its deletion
+  // flag, which nobody looks at: deleted records are posts like all others.
+  // The record count guarantees that every record lies wholly in the file.
+  const uint32_t reclen = h.record_length;
+  const uint32_t per_piece = std::max<uint32_t>(1, kReadPiece / reclen);
+  an_state.buffer.resize(static_cast<std::size_t>(per_piece) * reclen);
+  if (count > 0) DosCheck(DosSeek(dbf, h.header_length));
+  uint32_t in_buffer = 0, next_in_buffer = 0;
+  for (uint32_t r = 0; r < count; ++r) {
+    if (bar && r / kRecordsPerBarStep > shown) {
+      shown = r / kRecordsPerBarStep;
+      WriteChar(fill);
+      ShowProgress();
+    }
+    if (next_in_buffer == in_buffer) {
+      const uint32_t want = std::min(per_piece, count - r) * reclen;
+      uint32_t got = 0;
+      DosCheck(DosRead(dbf, an_state.buffer.data(), want, &got));
+      if (got < want) RunTimeError(kDosDiskReadError);  // the file shrank under us
+      in_buffer = want / reclen;
+      next_in_buffer = 0;
+    }
+    const uint8_t* rec = an_state.buffer.data() + static_cast<std::size_t>(next_in_buffer++) * reclen;
+    PostHeader& p = table[r].h;
+    DbfParseRecord(rec, reclen, &p);
+    p.selection_mark = 0;
+    p.record_index = static_cast<uint16_t>(r);
+    // A category above 10000 has no counter; the post stays in the table.
+    const int index = g_category_index != nullptr ? g_category_index(p.category) : 0;
+    if (index > 0 && index < kCategoryCounters) ++g_issue.category_post_counts[index];
+    // The text of a post runs up to the text of the next record in file
+    // order (16-bit arithmetic: a smaller memo_block gives a large count);
+    // the last one up to the next free block, one block more than it needs.
+    if (r > 0) table[r - 1].h.block_count = static_cast<uint16_t>(p.memo_block - table[r - 1].h.memo_block);
+    if (r + 1 == count) p.block_count = static_cast<uint16_t>(next_free - p.memo_block + 1);
+    // EWIRLO: a key whose first byte 0 or 224 was read somewhere without its
+    // scan code still has that byte waiting; it is taken here so that it
+    // does not act later. Only when it is there: nothing blocks the analysis.
+    if (!multi && (g_console.last_key_byte == 0 || g_console.last_key_byte == 224) && KeyWaiting())
+      ReadKeyCode();
+  }
+  if (g_issue.ordered_insertion && count > 1) an_Order(count);
+  DosCheck(DosClose(dbf));
+  return true;
+}
+
+bool AnalyseIssues() {
+  SetWindow(1, 1, 80, 25);
+  OpenFrame(27, 12, 54, 20, 32, 123, 123);
+  OpenFrame(28, 12, 53, 20, 201, 123, 123);
+  g_issue.issue_post_count.fill(0);
+  std::vector<uint8_t>& area = g_store.working_area;
+  const bool area_taken = area.size() >= kCountBytes;
+
+  const int chosen = g_issue.loaded_issue_count;
+  const auto names = g_issue.issue_list;
+  int loaded = 0;
+  for (int k = 1; k <= chosen; ++k) {
+    g_issue.current_issue_name = names[static_cast<std::size_t>(k)];
+    if (!AnalyseIssue()) continue;  // refused: left out, the next one moves up
+    ++loaded;
+    g_issue.issue_list[static_cast<std::size_t>(loaded)] = g_issue.current_issue_name;
+    if (area_taken) std::memcpy(area.data(), g_issue.category_post_counts, kCountBytes);
+    if (g_store.store_ready) StoreSlot(loaded - 1, kSlotSizeKb);
+    g_issue.issue_post_count[static_cast<std::size_t>(loaded)] = g_issue.post_count;
+    if (k < chosen && an_Table() != nullptr)
+      for (uint16_t i = 0; i < g_issue.max_posts; ++i) an_Table()[i].h = BlankPostHeader();
+    if (an_state.bar_shown) RestoreArea(an_state.bar_x1, 22, an_state.bar_x2, 24);
+  }
+  for (int k = loaded + 1; k <= kIssueListPlaces; ++k) g_issue.issue_list[static_cast<std::size_t>(k)].clear();
+  g_issue.loaded_issue_count = loaded;
+
+  g_console.attr = 26;
+  if (loaded == 0) {
+    g_issue.current_issue_name.clear();
+    ClearWindow();
+    return false;
+  }
+  g_issue.current_issue_index = 1;
+  g_issue.current_issue_name = g_issue.issue_list[1];
+  g_issue.post_count = g_issue.issue_post_count[1];
+  if (g_store.store_ready) FetchSlot(0, kSlotSizeKb);
+  if (area_taken) std::memcpy(g_issue.category_post_counts, area.data(), kCountBytes);
+  ClearWindow();
+  // memory report: lands with the store
+  return true;
+}
+
+void FreeIssueMemory() {
+  if (g_issue.post_table == an_state.single_table.data()) {
+    g_issue.post_table = nullptr;
+    g_issue.max_posts = 0;
+    g_issue.post_count = 0;
+  }
+  an_state.single_table.clear();
+  an_state.single_table.shrink_to_fit();
+}

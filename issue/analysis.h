@@ -1,8 +1,28 @@
 // The content analysis: each chosen issue's .DBF read once into its post
 // table, with block counts, category counts and the progress display.
 #pragma once
+#include <cstdint>
 
-void AnalyseIssues();  // E-WIRLO: every loaded issue, then the memory report
-void AnalyseIssue();   // one issue, g_issue.current_issue_name
-// EWIRLO: gives back the post table and line store of the issue.
+// E-WIRLO: every loaded issue, then the memory report. An issue whose .DBF is
+// damaged is refused with an error box and left out of the loaded issues;
+// false when none is left (the caller goes back to the title menu).
+bool AnalyseIssues();
+// One issue, g_issue.current_issue_name. False when the issue was refused
+// with an error box (a damaged .DBF header, a directory or device under the
+// issue's name); its table is then not touched.
+bool AnalyseIssue();
+// EWIRLO: gives back the post table of the issue.
 void FreeIssueMemory();
+
+// The place at which a post with this category and number goes among the
+// entries 0 .. filled-1, which are in category-and-number order: behind all
+// entries with a smaller category, and behind those of the same category
+// whose number is not larger, so equal posts keep their file order. Moves
+// the entries from that place on one place up. The analysis produces the
+// same order for a whole issue in one pass.
+uint16_t InsertPost(uint16_t category, uint16_t number, uint16_t filled);
+
+// The catalogue lives with the browsing screens, above this folder. The
+// shell puts CategoryIndex here at start; without it no post is counted.
+using CategoryIndexHook = int (*)(uint16_t category);
+extern CategoryIndexHook g_category_index;

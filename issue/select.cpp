@@ -59,13 +59,23 @@ std::vector<Candidate> sel_Discover(bool titles) {
     g_issue.loaded_issue_count = 0;
   }
 
-  // Every kind of entry counts: a directory or device named like an issue
-  // file is offered if its memo file opens; the analysis refuses it then.
+  // Every kind of entry is listed. One that does not open as a file (a
+  // directory, a FIFO or a device named like an issue file) could only end
+  // the program once chosen, so it is refused here, with its box, and the
+  // search goes on. A link to an issue file opens and counts.
   std::vector<Candidate> found;
   int count = 0;
   for (const DosDirEntry& entry : DosListDirectory("*.DBF")) {
     std::string name = entry.name.substr(0, entry.name.find('.'));
     if (name.size() > kIssueNameMax) name.resize(kIssueNameMax);
+    if (!entry.is_regular) {
+      DosFile f;
+      if (DosOpenRead(entry.name, &f) != kDosOk) {
+        ShowError("  " + name + ".DBF  ist keine lesbare Datei !");
+        continue;
+      }
+      DosClose(f);
+    }
     if (!CheckMemoFile(name)) continue;
     ++count;
     if (count <= kIssueListPlaces) found.push_back({name, IssueKey(name), false});
