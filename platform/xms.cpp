@@ -95,7 +95,9 @@ void xms_Allocate(XmsRegs* r) {
   uint16_t h = xms_state.next_handle;
   while (h == 0 || xms_Find(h) != nullptr) ++h;
   xms_state.next_handle = static_cast<uint16_t>(h + 1);
-  xms_state.blocks.push_back(XmsBlock{h, r->dx, std::vector<uint8_t>(size_t{r->dx} * 1024)});
+  // Fresh extended memory holds whatever was there before; a fixed fill
+  // that is no blank post header lets a missing first store show.
+  xms_state.blocks.push_back(XmsBlock{h, r->dx, std::vector<uint8_t>(size_t{r->dx} * 1024, 0xCC)});
   r->dx = h;
   xms_Done(r);
 }
