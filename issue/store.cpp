@@ -63,7 +63,8 @@ bool st_Valid(int k) { return k >= 0 && k < kStorePlaces && g_store.working_area
 uint32_t st_Bytes(uint32_t size_kb) { return (size_kb > kSlotSizeKb ? kSlotSizeKb : size_kb) * 1024; }
 
 // A place without a handle: an ordinary buffer, blank post headers until
-// something is stored in it (the same image a slot has after set-up).
+// something is stored in it (a blank header is all zero bytes: the same
+// image a slot has after set-up).
 std::vector<uint8_t>& st_Buffer(int k) {
   std::vector<uint8_t>& b = g_store.buffers[k];
   if (b.size() != kWorkingAreaBytes) b.assign(kWorkingAreaBytes, 0);
@@ -258,6 +259,7 @@ void ReleaseStore() {
 void FreeWorkingArea() {
   XmsSetConventionalMemory(nullptr, 0);
   std::vector<uint8_t>().swap(g_store.working_area);
+  for (std::vector<uint8_t>& b : g_store.buffers) std::vector<uint8_t>().swap(b);
   g_issue.post_table = nullptr;
 }
 

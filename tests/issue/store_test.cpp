@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "issue/issue_state.h"
 #include "platform/console.h"
@@ -143,6 +145,18 @@ TEST_F(StoreTest, SlotsKeepTheirImagesAcrossStoresAndFetches) {
   EXPECT_TRUE(Holds(1));
   FetchSlot(2, 400);
   EXPECT_TRUE(AllPlacesBlank());
+
+  // A shorter copy moves only its first KBs: 100 KB are one and a half pieces.
+  Fill(7);
+  StoreSlot(3, 100);
+  std::memset(g_store.working_area.data(), 0x5A, kWorkingAreaBytes);
+  FetchSlot(3, 400);
+  std::vector<uint8_t> first(g_store.working_area.begin(), g_store.working_area.begin() + 102400);
+  Fill(7);
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), g_store.working_area.begin()));
+  FetchSlot(3, 400);
+  EXPECT_EQ(g_store.working_area[102400], 0);
+  EXPECT_EQ(g_store.working_area[kWorkingAreaBytes - 1], 0);
 }
 
 TEST_F(StoreTest, WithoutAStoreSlotsAreOrdinaryBuffers) {
