@@ -1,11 +1,80 @@
-// Placeholder until the terminal back end lands.
+// Bringing the terminal up and down: checks that there is a terminal, loads
+// its description, enters raw mode and the alternate screen, and installs the
+// real platform hooks. Owns g_term; writes g_platform and g_machine.
 #include "platform/term/term.h"
 
-#include <cstdio>
+#include <errno.h>
+#include <unistd.h>
 
-int TermStart() {
-  std::fputs("terminal back end not built yet\n", stderr);
-  return 3;
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/term/term_state.h"
+
+TermState g_term{};
+
+namespace {
+
+// The exit status when the program cannot run on what it was started on.
+// Far from 0, 5 and the DOS error numbers of the run-time error report.
+constexpr int kNoTerminalExit = 69;
+// The equipment word of a PC with a monochrome adapter (bits 4 and 5 set).
+constexpr uint16_t kMonochromeEquipment = 0x0036;
+
+void trm_Present(bool urgent) { ScreenPresent(urgent); }
+
+int trm_Fail(const std::string& why) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+  return kNoTerminalExit;
 }
 
-void TermStop() {}
+unsigned trm_EscapeDelay() {
+  // ESCDELAY in milliseconds, as ncurses programs read it.
+  const char* s = std::getenv("ESCDELAY");
+  if (s == nullptr || *s == '\0') return 25;
+  char* end = nullptr;
+  long v = std::strtol(s, &end, 10);
+  return (end != nullptr && *end == '\0' && v >= 0 && v <= 2000) ? static_cast<unsigned>(v) : 25;
+}
+
+}  // namespace
+
+int TermStart() {
+  if (g_term.started) return 0;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    return trm_Fail("not a terminal: standard input and output must both be a terminal (80 x 25)");
+  std::string why;
+  if (!CapsLoad(why)) return trm_Fail(why);
+
+  size_t i = 0;
+  for (const char* p = program_invocation_short_name; *p != '\0' && i + 1 < sizeof g_term.program; ++p)
+    g_term.program[i++] = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+  g_term.program[i] = '\0';
+
+  if (g_term.caps.colours == 0) g_machine.equipment_word = kMonochromeEquipment;
+  CapsKeyRows(g_term.decoder.extra);
+  g_term.decoder.escape_delay_ms = trm_EscapeDelay();
+
+  ResizeQuery();  // also prepares the restore the signal handlers write
+  SignalsInstall();
+  if (!TtyEnterRaw()) {
+    SignalsRestore();
+    return trm_Fail(std::string("cannot set the terminal's modes: ") + std::strerror(errno));
+  }
+  g_term.started = true;
+  std::atexit(TermStop);
+
+  g_platform = PlatformHooks{InputReadKeyByte, InputKeyWaiting, InputFlushKeyboard, trm_Present,
+                             ClockTimeHundredths, ClockSleepMs, SoundStartTone, SoundStopTone};
+  return 0;
+}
+
+void TermStop() {
+  if (!g_term.started) return;
+  g_term.started = false;
+  TtyLeaveRaw();
+  SignalsRestore();
+}

@@ -1,0 +1,177 @@
+// The key decoder: escape sequences by table, UTF-8 to code page 437, and the
+// few control bytes that terminals send differently from a PC keyboard.
+// Pure; state lives only in the KeyDecoder the caller owns.
+#include "platform/keys.h"
+
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+
+KeyParseResult key_Accept(std::size_t length, uint8_t byte) {
+  return {KeyParse::kAccepted, length, std::string(1, static_cast<char>(byte))};
+}
+KeyParseResult key_Extended(std::size_t length, uint8_t scan_code) {
+  return {KeyParse::kAccepted, length, std::string{'\0', static_cast<char>(scan_code)}};
+}
+KeyParseResult key_Reject(std::size_t length) { return {KeyParse::kRejected, length, {}}; }
+KeyParseResult key_NeedMore() { return {KeyParse::kNeedMore, 0, {}}; }
+
+// Looks the input up in one set of rows: the longest row the input begins
+// with, and whether a longer row could still come.
+struct key_Match {
+  const KeySequence* row = nullptr;
+  bool longer_possible = false;
+};
+
+void key_LookUp(std::string_view input, std::span<const KeySequence> rows, key_Match& m) {
+  for (const KeySequence& r : rows) {
+    if (r.bytes.empty()) continue;
+    if (input.size() >= r.bytes.size()) {
+      if (input.substr(0, r.bytes.size()) == r.bytes && (m.row == nullptr || r.bytes.size() > m.row->bytes.size()))
+        m.row = &r;
+    } else if (r.bytes.substr(0, input.size()) == input) {
+      m.longer_possible = true;
+    }
+  }
+}
+
+// The length of an escape sequence that no row knows, by the syntax of
+// control sequences, so that all of it is dropped and none of it typed:
+// CSI = ESC [ parameters (30h-3Fh) intermediates (20h-2Fh) final (40h-7Eh);
+// the Linux console's function keys ESC [ [ A are one byte longer; SS3 =
+// ESC O, optional parameters, final. 0 means the sequence is not finished;
+// a negative value -n means it broke off after n bytes (a control byte came).
+long key_SyntaxLength(std::string_view in) {
+  std::size_t i = 2;
+  if (in[1] == '[' && in.size() > 2 && in[2] == '[') return in.size() > 3 ? 4 : 0;
+  while (i < in.size() && static_cast<unsigned char>(in[i]) >= 0x30 && static_cast<unsigned char>(in[i]) <= 0x3F) ++i;
+  // rxvt ends shifted editing keys with '$' (ESC [ 2 $), an intermediate byte
+  // by the syntax.
+  if (i < in.size() && in[i] == '$') return static_cast<long>(i + 1);
+  while (i < in.size() && static_cast<unsigned char>(in[i]) >= 0x20 && static_cast<unsigned char>(in[i]) <= 0x2F) ++i;
+  if (i == in.size()) return 0;
+  auto f = static_cast<unsigned char>(in[i]);
+  if (f >= 0x40 && f <= 0x7E) return static_cast<long>(i + 1);
+  // Anything else that is not a final byte breaks the sequence off.
+  return -static_cast<long>(i);
+}
+
+KeyParseResult key_Escape(std::string_view in, std::span<const KeySequence> extra, bool more) {
+  if (in.size() == 1) return more ? key_NeedMore() : key_Accept(1, 27);
+  // ESC ESC: the first one was the Escape key on its own.
+  if (in[1] == kEsc) return key_Accept(1, 27);
+
+  // The longest row wins; between rows of equal length the terminal's own
+  // description wins over the table.
+  key_Match m;
+  key_LookUp(in, extra, m);
+  key_Match builtin;
+  key_LookUp(in, BuiltInKeySequences(), builtin);
+  if (builtin.row != nullptr && (m.row == nullptr || builtin.row->bytes.size() > m.row->bytes.size()))
+    m.row = builtin.row;
+  m.longer_possible = m.longer_possible || builtin.longer_possible;
+  if (m.longer_possible && more) return key_NeedMore();
+  if (m.row != nullptr) return key_Extended(m.row->bytes.size(), m.row->scan);
+
+  if (in[1] != '[' && in[1] != 'O') {
+    // ESC and a key: Alt with that key, which no screen uses. A terminal that
+    // knows a sequence of its own starting so has given it as an extra row.
+    return key_Reject(2);
+  }
+  long len = key_SyntaxLength(in);
+  if (len > 0) return key_Reject(static_cast<std::size_t>(len));
+  if (len < 0) return key_Reject(static_cast<std::size_t>(-len));
+  return more ? key_NeedMore() : key_Reject(in.size());
+}
+
+KeyParseResult key_Utf8(std::string_view in, bool more) {
+  auto b = static_cast<unsigned char>(in[0]);
+  std::size_t n;
+  char32_t c;
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 2;
+    c = b & 0x1Fu;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3;
+    c = b & 0x0Fu;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4;
+    c = b & 0x07u;
+  } else {
+    return key_Reject(1);  // a stray continuation byte or no UTF-8 at all
+  }
+  for (std::size_t i = 1; i < n; ++i) {
+    if (i >= in.size()) return more ? key_NeedMore() : key_Reject(in.size());
+    auto cb = static_cast<unsigned char>(in[i]);
+    if ((cb & 0xC0) != 0x80) return key_Reject(i);
+    c = (c << 6) | (cb & 0x3Fu);
+  }
+  int byte = Cp437FromUnicode(c);
+  // Characters without a code page 437 byte are dropped, and so are the
+  // symbols that stand for control bytes (a typed ☺ is no Ctrl+A). 224 (α)
+  // is the second prefix of extended keys on a PC keyboard: as a typed
+  // character it would swallow the next key as a scan code.
+  if (byte < 0x80 || byte == 224) return key_Reject(n);
+  return key_Accept(n, static_cast<uint8_t>(byte));
+}
+
+}  // namespace
+
+KeyParseResult ParseKeyBytes(std::string_view in, std::span<const KeySequence> extra, bool more) {
+  if (in.empty()) return key_NeedMore();
+  auto b = static_cast<unsigned char>(in[0]);
+  switch (b) {
+    case 0x1B:
+      return key_Escape(in, extra, more);
+    case 0x00:
+      // Ctrl+Space: a 0 byte would make the program take the next key as a
+      // scan code.
+      return key_Reject(1);
+    case 0x7F:  // Backspace on most terminals
+    case 0x08:  // Backspace where it sends ^H
+      return key_Accept(1, 8);
+    case 0x0A:  // Enter as line feed (a terminal in some newline mode)
+      return key_Accept(1, 13);
+    default:
+      break;
+  }
+  if (b < 0x80) return key_Accept(1, b);  // characters and Ctrl+letter, Ctrl+C (3) and Ctrl+Z (26) too
+  return key_Utf8(in, more);
+}
+
+namespace {
+
+void key_Drain(KeyDecoder& d, bool more, std::string& out) {
+  std::size_t used = 0;
+  while (used < d.pending.size()) {
+    KeyParseResult r = ParseKeyBytes(std::string_view(d.pending).substr(used), d.extra, more);
+    if (r.result == KeyParse::kNeedMore) break;
+    if (r.result == KeyParse::kAccepted) out += r.pc;
+    used += r.length;
+  }
+  d.pending.erase(0, used);
+}
+
+}  // namespace
+
+void DecoderFeed(KeyDecoder& d, std::string_view bytes, uint64_t now_ms, std::string& out) {
+  if (bytes.empty()) return;
+  d.pending.append(bytes);
+  d.last_byte_ms = now_ms;
+  key_Drain(d, true, out);
+}
+
+void DecoderTick(KeyDecoder& d, uint64_t now_ms, std::string& out) {
+  if (d.pending.empty() || now_ms < d.last_byte_ms + d.escape_delay_ms) return;
+  key_Drain(d, false, out);
+}
+
+int DecoderWaitMs(const KeyDecoder& d, uint64_t now_ms) {
+  if (d.pending.empty()) return -1;
+  uint64_t due = d.last_byte_ms + d.escape_delay_ms;
+  return now_ms >= due ? 0 : static_cast<int>(due - now_ms);
+}
+
+void DecoderReset(KeyDecoder& d) { d.pending.clear(); }

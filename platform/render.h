@@ -1,0 +1,47 @@
+// Bringing a terminal up to date with the video memory: only the cells that
+// differ from what was sent last are sent again, and rows that moved as a
+// block are scrolled on the terminal instead of being repainted. Pure: the
+// escape sequences come in a TermCaps record (from terminfo in the program,
+// written out by hand in tests) and the output is returned as bytes.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/colour_map.h"
+#include "platform/vmem.h"
+
+struct TermCaps {
+  std::string sgr0, bold, blink, underline, reverse;
+  std::string cnorm, civis, clear, el;
+  std::string ind, ri;  // scroll the scroll region up / down by one row
+  bool bce;             // erasing fills with the current background colour
+  int colours;          // 0: show the monochrome adapter's meanings
+  // Parameterised sequences, rows and columns 0-based. csr may be null when
+  // the terminal has no scroll region; then rows are repainted.
+  std::string (*cup)(int row, int col);
+  std::string (*csr)(int top, int bottom);
+  std::string (*setaf)(int colour);
+  std::string (*setab)(int colour);
+};
+
+struct RenderState {
+  Cell shown[kScreenRows][kScreenCols];  // what the terminal shows, where row_known
+  bool row_known[kScreenRows];
+  bool need_clear;     // the terminal holds something else: clear, then paint all
+  int term_cols, term_rows;
+  int cur_x, cur_y;    // the terminal's cursor, 0-based; -1 when not known
+  CellStyle sgr;       // the terminal's current style, when sgr_known
+  bool sgr_known;
+  int cursor_on;       // -1 not known, 0 hidden, 1 shown
+  bool skip_last_cell; // writing the bottom-right cell would scroll the terminal
+};
+
+// Forgets what the terminal shows; the next update clears it and paints all.
+void RenderReset(RenderState& st, int term_cols, int term_rows);
+
+// The bytes that make the terminal show vm (cells, cursor). Updates st.
+std::string RenderUpdate(RenderState& st, const VideoMemory& vm, const TermCaps& caps);
+
+// The screen shown while the terminal is smaller than 80 x 25: what it has
+// and what the program needs. Leaves st reset, so the next update repaints.
+std::string RenderSizeScreen(RenderState& st, const TermCaps& caps, const char* program, int cols, int rows);

@@ -1,0 +1,123 @@
+// The terminal's description: escape sequences and key sequences from the
+// terminfo entry of TERM, through ncursesw's terminfo layer. ncurses neither
+// draws nor reads keys here; the program does both itself. Writes g_term.caps.
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/term/term_state.h"
+
+// Last: term.h makes macros of every capability's long name (cursor_visible,
+// lines ...), which must not reach our own headers.
+#include <curses.h>
+#include <term.h>
+
+namespace {
+
+std::string cap_Str(const char* name) {
+  char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  return s;
+}
+
+std::string cap_Param(const char* name, int a, int b = 0) {
+  char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  char* r = tiparm(s, a, b);
+  return r != nullptr ? std::string(r) : std::string();
+}
+
+std::string cap_Cup(int row, int col) { return cap_Param("cup", row, col); }
+std::string cap_Csr(int top, int bottom) { return cap_Param("csr", top, bottom); }
+std::string cap_Setaf(int c) { return cap_Param("setaf", c); }
+std::string cap_Setab(int c) { return cap_Param("setab", c); }
+
+}  // namespace
+
+bool CapsLoad(std::string& why) {
+  int err = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) {
+    const char* t = std::getenv("TERM");
+    why = (t == nullptr || *t == '\0') ? std::string("TERM is not set")
+                                       : "unknown terminal type '" + std::string(t) + "' (no terminfo entry)";
+    return false;
+  }
+  if (cap_Str("cup").empty()) {
+    why = "the terminal cannot place the cursor (no cup in its terminfo entry)";
+    return false;
+  }
+  TermCaps& c = g_term.caps;
+  c.sgr0 = cap_Str("sgr0");
+  c.bold = cap_Str("bold");
+  c.blink = cap_Str("blink");
+  c.underline = cap_Str("smul");
+  c.reverse = cap_Str("rev");
+  c.cnorm = cap_Str("cnorm");
+  c.civis = cap_Str("civis");
+  c.clear = cap_Str("clear");
+  c.el = cap_Str("el");
+  c.ind = cap_Str("ind");
+  c.ri = cap_Str("ri");
+  c.bce = tigetflag("bce") > 0;
+  c.cup = cap_Cup;
+  c.csr = cap_Str("csr").empty() ? nullptr : cap_Csr;
+  c.setaf = cap_Setaf;
+  c.setab = cap_Setab;
+  if (c.ind.empty()) c.ind = "\n";
+  if (c.clear.empty()) c.clear = cap_Cup(0, 0) + cap_Str("ed");
+
+  int colours = tigetnum("colors");
+  const char* no_color = std::getenv("NO_COLOR");
+  bool mono = colours < 8 || cap_Str("setaf").empty() || cap_Str("setab").empty() ||
+              (no_color != nullptr && *no_color != '\0');
+  c.colours = mono ? 0 : colours;
+
+  std::string rmam = cap_Str("rmam");
+  g_term.use_rmam = !rmam.empty();
+  g_term.enter_seq = cap_Str("smcup") + rmam + c.civis + c.sgr0 + c.clear;
+  return true;
+}
+
+int CapsNumber(const char* name) { return tigetnum(name); }
+bool CapsFlag(const char* name) { return tigetflag(name) > 0; }
+
+std::string CapsLeaveSequence(int rows) {
+  const TermCaps& c = g_term.caps;
+  std::string s = c.sgr0;
+  if (c.csr != nullptr) s += cap_Csr(0, rows - 1);
+  s += c.cnorm;
+  if (g_term.use_rmam) s += cap_Str("smam");
+  std::string rmcup = cap_Str("rmcup");
+  // Without an alternate screen the program's last screen would stay under
+  // the shell's prompt: clear it instead.
+  s += rmcup.empty() ? c.clear : rmcup;
+  return s;
+}
+
+void CapsKeyRows(std::vector<KeySequence>& rows) {
+  struct Named {
+    const char* cap;
+    uint8_t scan;
+  };
+  static const Named kNames[] = {
+      {"kcuu1", scan::kUp},       {"kcud1", scan::kDown},       {"kcub1", scan::kLeft},
+      {"kcuf1", scan::kRight},    {"kpp", scan::kPgUp},         {"knp", scan::kPgDn},
+      {"khome", scan::kHome},     {"kend", scan::kEnd},         {"kich1", scan::kInsert},
+      {"kdch1", scan::kDelete},   {"kf1", scan::kF1 + 0},       {"kf2", scan::kF1 + 1},
+      {"kf3", scan::kF1 + 2},     {"kf4", scan::kF1 + 3},       {"kf5", scan::kF1 + 4},
+      {"kf6", scan::kF1 + 5},     {"kf7", scan::kF1 + 6},       {"kf8", scan::kF1 + 7},
+      {"kf9", scan::kF1 + 8},     {"kf10", scan::kF1 + 9},      {"kUP5", scan::kCtrlUp},
+      {"kDN5", scan::kCtrlDown},  {"kLFT5", scan::kCtrlLeft},   {"kRIT5", scan::kCtrlRight},
+      {"kHOM5", scan::kCtrlHome}, {"kEND5", scan::kCtrlEnd},    {"kPRV5", scan::kCtrlPgUp},
+      {"kNXT5", scan::kCtrlPgDn},
+  };
+  // The strings stay for the whole run; the rows point into them.
+  static std::string storage[sizeof kNames / sizeof kNames[0]];
+  rows.clear();
+  for (size_t i = 0; i < sizeof kNames / sizeof kNames[0]; ++i) {
+    storage[i] = cap_Str(kNames[i].cap);
+    // Only escape sequences: a single byte (kbs ^?) means the same as the
+    // byte itself to the decoder.
+    if (storage[i].size() < 2 || storage[i][0] != '\x1b') continue;
+    rows.push_back(KeySequence{storage[i], kNames[i].scan, "terminfo"});
+  }
+}

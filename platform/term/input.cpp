@@ -1,0 +1,68 @@
+// Keyboard input: the terminal's bytes through the key decoder into a queue
+// of PC key bytes. Waits with poll, so that a lone ESC is decided after the
+// escape delay and a resize or a continue after a stop is seen at once.
+// Reads and writes g_term (decoder, queue).
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include "platform/term/term_state.h"
+
+namespace {
+
+void inp_Decoded(const std::string& pc) {
+  for (char c : pc) g_term.queue.push_back(static_cast<uint8_t>(c));
+}
+
+// Waits up to timeout_ms (-1: until something happens) for bytes, reads what
+// there is and decodes it.
+void inp_Pump(int timeout_ms) {
+  struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_term_wake_pipe[0], POLLIN, 0}};
+  int n = poll(fds, g_term_wake_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+  std::string pc;
+  if (n > 0 && (fds[1].revents & POLLIN) != 0) {
+    char sink[64];
+    while (read(g_term_wake_pipe[0], sink, sizeof sink) > 0) {
+    }
+  }
+  if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+    char buf[4096];
+    ssize_t r = read(STDIN_FILENO, buf, sizeof buf);
+    if (r > 0) {
+      DecoderFeed(g_term.decoder, std::string_view(buf, static_cast<size_t>(r)), ClockNowMs(), pc);
+    } else if (r == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // The terminal has gone: end as on a hang-up.
+      raise(SIGHUP);
+    }
+  }
+  DecoderTick(g_term.decoder, ClockNowMs(), pc);
+  inp_Decoded(pc);
+}
+
+}  // namespace
+
+uint8_t InputReadKeyByte() {
+  for (;;) {
+    if (ResizeCheck()) ScreenPresent(true);
+    if (g_term.size_ok && !g_term.queue.empty()) {
+      uint8_t b = g_term.queue.front();
+      g_term.queue.pop_front();
+      return b;
+    }
+    inp_Pump(DecoderWaitMs(g_term.decoder, ClockNowMs()));
+  }
+}
+
+bool InputKeyWaiting() {
+  inp_Pump(0);
+  // While the size screen stands, keys wait in the queue for the program.
+  return g_term.size_ok && !g_term.queue.empty();
+}
+
+void InputFlushKeyboard() {
+  // Reads what the terminal has sent and drops the keys; a sequence that has
+  // only begun stays in the decoder, so its rest is not taken for letters.
+  inp_Pump(0);
+  g_term.queue.clear();
+}

@@ -1,0 +1,148 @@
+#include "platform/keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Ext(uint8_t scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
+
+// Feeds the bytes at once and lets the escape delay pass: the PC key bytes
+// the program would read.
+std::string Decode(std::string_view bytes, std::span<const KeySequence> extra = {}) {
+  KeyDecoder d;
+  d.extra.assign(extra.begin(), extra.end());
+  std::string out;
+  DecoderFeed(d, bytes, 1000, out);
+  DecoderTick(d, 1000 + d.escape_delay_ms, out);
+  EXPECT_TRUE(d.pending.empty());
+  return out;
+}
+
+struct Case {
+  const char* what;
+  std::string bytes;
+  std::string pc;
+};
+
+TEST(KeyDecoder, ExtendedKeysOfEveryTerminal) {
+  const Case cases[] = {
+      {"xterm/tmux up, down, right, left", "\x1b[A\x1b[B\x1b[C\x1b[D", Ext(72) + Ext(80) + Ext(77) + Ext(75)},
+      {"application mode arrows", "\x1bOA\x1bOB\x1bOC\x1bOD", Ext(72) + Ext(80) + Ext(77) + Ext(75)},
+      {"xterm home end", "\x1b[H\x1b[F\x1bOH\x1bOF", Ext(71) + Ext(79) + Ext(71) + Ext(79)},
+      {"tmux, screen, Linux console home end", "\x1b[1~\x1b[4~", Ext(71) + Ext(79)},
+      {"rxvt home end", "\x1b[7~\x1b[8~", Ext(71) + Ext(79)},
+      {"insert delete pgup pgdn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", Ext(82) + Ext(83) + Ext(73) + Ext(81)},
+      {"F1-F4 SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", Ext(59) + Ext(60) + Ext(61) + Ext(62)},
+      {"F1-F4 rxvt", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~", Ext(59) + Ext(60) + Ext(61) + Ext(62)},
+      {"F1-F5 Linux console", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", Ext(59) + Ext(60) + Ext(61) + Ext(62) + Ext(63)},
+      {"F5-F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+       Ext(63) + Ext(64) + Ext(65) + Ext(66) + Ext(67) + Ext(68)},
+      {"xterm Ctrl forms", "\x1b[1;5H\x1b[1;5F\x1b[1;5A\x1b[1;5B\x1b[1;5D\x1b[1;5C\x1b[5;5~\x1b[6;5~",
+       Ext(119) + Ext(117) + Ext(141) + Ext(145) + Ext(115) + Ext(116) + Ext(132) + Ext(118)},
+      {"rxvt Ctrl forms", "\x1bOa\x1bOb\x1bOd\x1bOc\x1b[7^\x1b[8^\x1b[5^\x1b[6^",
+       Ext(141) + Ext(145) + Ext(115) + Ext(116) + Ext(119) + Ext(117) + Ext(132) + Ext(118)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.pc) << c.what;
+}
+
+TEST(KeyDecoder, PlainBytesAndText) {
+  const Case cases[] = {
+      {"letters and digits", "aZ9 ", "aZ9 "},
+      {"backspace as DEL and as ^H", "\x7f\x08", "\x08\x08"},
+      {"enter as CR and as LF, tab", "\r\n\t", "\r\r\t"},
+      {"Ctrl+C and Ctrl+Z are keys", "\x03\x1a", "\x03\x1a"},
+      {"German letters from UTF-8", "äöüÄÖÜß", "\x84\x94\x81\x8E\x99\x9A\xE1"},
+      {"characters without a code page byte are dropped", "a€b😀c", "abc"},
+      {"symbols of control bytes are not control keys", "☺►x", "x"},
+      {"alpha would be the PC's second extended prefix", "αx", "x"},
+      {"NUL would start an extended key", std::string("a\0b", 3), "ab"},
+      {"a stray continuation byte and a lone lead byte", "\x80q\xc3", "q"},
+      {"a broken UTF-8 sequence keeps the byte that broke it", "\xc3z", "z"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.pc) << c.what;
+}
+
+TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
+  const Case cases[] = {
+      {"shift+up, F12, an xterm modifier we do not use", "\x1b[1;2Aa\x1b[24~b\x1b[1;3Dc", "abc"},
+      {"rxvt shifted key ends in $", "\x1b[2$d", "d"},
+      {"SS3 keypad key", "\x1bOjx", "x"},
+      {"Alt+letter", "\x1bxy", "y"},
+      {"a sequence broken off by a new one", "\x1b[1;\x1b[A", Ext(72)},
+      {"an unfinished sequence at the end", "k\x1b[1;5", "k"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.pc) << c.what;
+}
+
+TEST(KeyDecoder, EscapeAloneArrivesAfterTheDelay) {
+  KeyDecoder d;
+  std::string out;
+  DecoderFeed(d, "\x1b", 1000, out);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(DecoderWaitMs(d, 1010), 15);
+  DecoderTick(d, 1024, out);
+  EXPECT_EQ(out, "");
+  DecoderTick(d, 1025, out);
+  EXPECT_EQ(out, "\x1b");
+  EXPECT_EQ(DecoderWaitMs(d, 1030), -1);
+
+  // Escape twice, and Escape followed by a cursor key in one read.
+  EXPECT_EQ(Decode("\x1b\x1b"), "\x1b\x1b");
+  EXPECT_EQ(Decode("\x1b\x1b[B"), "\x1b" + Ext(80));
+}
+
+TEST(KeyDecoder, SequencesSplitAcrossReads) {
+  KeyDecoder d;
+  std::string out;
+  DecoderFeed(d, "\x1b[", 1000, out);
+  DecoderFeed(d, "1;5", 1005, out);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(DecoderWaitMs(d, 1005), 25);  // the delay counts from the last byte
+  DecoderFeed(d, "A\xc3", 1010, out);
+  EXPECT_EQ(out, Ext(141));
+  DecoderFeed(d, "\xa4", 1012, out);
+  EXPECT_EQ(out, Ext(141) + "\x84");
+
+  // A sequence whose rest comes too late: the beginning is dropped, the rest
+  // arrives as the letters it is made of, but nothing of it as an extended key.
+  KeyDecoder late;
+  std::string o2;
+  DecoderFeed(late, "\x1b[", 1000, o2);
+  DecoderTick(late, 1100, o2);
+  EXPECT_EQ(o2, "");
+}
+
+TEST(KeyDecoder, TerminfoRowsComeFirst) {
+  // A terminal whose entry names its own sequences: one that the table means
+  // otherwise, and one the table does not know.
+  const KeySequence extra[] = {{"\x1b[H", 73, "test"}, {"\x1bpq", 81, "test"}};
+  EXPECT_EQ(Decode("\x1b[H\x1bpq\x1b[A", extra), Ext(73) + Ext(81) + Ext(72));
+  // While a longer row could still come, the decoder waits.
+  const KeySequence longer[] = {{"\x1b[5", 60, "test"}};
+  KeyDecoder d;
+  d.extra.assign(std::begin(longer), std::end(longer));
+  std::string out;
+  DecoderFeed(d, "\x1b[5", 0, out);
+  EXPECT_EQ(out, "");
+  DecoderFeed(d, "~", 1, out);
+  EXPECT_EQ(out, Ext(73));
+  DecoderFeed(d, "\x1b[5", 2, out);
+  DecoderTick(d, 100, out);
+  EXPECT_EQ(out, Ext(73) + Ext(60));
+}
+
+TEST(KeyDecoder, ParseResults) {
+  EXPECT_EQ(ParseKeyBytes("\x1b[", {}, true).result, KeyParse::kNeedMore);
+  EXPECT_EQ(ParseKeyBytes("\xe2\x82", {}, true).result, KeyParse::kNeedMore);
+  KeyParseResult r = ParseKeyBytes("\x1b[5~rest", {}, true);
+  EXPECT_EQ(r.result, KeyParse::kAccepted);
+  EXPECT_EQ(r.length, 4u);
+  EXPECT_EQ(r.pc, Ext(73));
+  r = ParseKeyBytes("\x1b[99~rest", {}, true);
+  EXPECT_EQ(r.result, KeyParse::kRejected);
+  EXPECT_EQ(r.length, 5u);
+}
+
+}  // namespace
