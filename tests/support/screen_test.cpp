@@ -19,6 +19,7 @@
 #include "issue/issue_state.h"
 #include "issue/prepare_text.h"
 #include "issue/store.h"
+#include "platform/xms.h"
 #include "screen/toolkit.h"
 #include "search/criteria.h"
 #include "shell/lifecycle.h"
@@ -128,6 +129,7 @@ void ScreenTest::SetUp() {
   // Every module's state as at program start.
   ResetIssueState();
   g_store = StoreState{};
+  XmsReset();
   g_text = TextBuffer{};
   g_selection = SelectionState{};
   g_toc = TocState{};
