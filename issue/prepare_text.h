@@ -10,15 +10,55 @@
 constexpr const char* kWorkCopyName = "INT.ZEK";
 constexpr const char* kLineFileName = "ZEIG";
 constexpr uint32_t kLineRecordBytes = 82;
+constexpr int kLineColumns = 80;
+// The work copy is read in pieces of at most this many bytes.
+constexpr uint32_t kMultiPieceBytes = 700;   // E-WIRLO
+constexpr uint32_t kSinglePieceBytes = 600;  // EWIRLO
 
 struct TextBuffer {
   PostHeader current_post_header;  // the post being shown, printed or exported
   uint16_t line_count;             // lines of the last BreakLines, at least 1
-  uint16_t prepared_post;          // index in the post table; the edition's no_post_prepared = none
-  std::string export_name;         // file the export writes (set by the export)
+  // Index in the post table. Any value beyond the table names no post; the
+  // post list stores the edition's no_post_prepared on entry.
+  uint16_t prepared_post = 65535;
+  std::string export_name;         // file the export writes (E-WIRLO: set by the export)
 };
 
 extern TextBuffer g_text;
 
-// E-WIRLO passes the post index; EWIRLO passes the current post of the list.
+// E-WIRLO passes the post index and has its header in the current post
+// header; EWIRLO passes the list's current post and reads memo_block and
+// block_count from its post table entry (and, with to_export, forms
+// g_text.export_name itself). Every file error ends the program with the
+// run-time error report.
 void PrepareText(uint16_t post, bool to_export);
+
+// Breaks the work copy into the target file (the line file, or with
+// to_export the export file) and returns the line count. piece_bytes 0 reads
+// the work copy in the edition's piece size; tests pass others.
+uint16_t BreakLines(const std::string& target, uint16_t post, bool to_export, uint32_t piece_bytes = 0);
+
+// The two line rules as a stream. Bytes go in piece by piece; every finished
+// line is appended to `out` as 80 characters and CR LF, for the caller to
+// write away and clear whenever it likes. A line in progress, a word being
+// placed and a skip after a cut all carry over from one piece to the next,
+// so the lines do not depend on where the pieces end.
+struct LineBreaker {
+  bool fill_rule;          // true: E-WIRLO fills to column 80 and moves the last word;
+                           // false: EWIRLO cuts after 78 characters
+  uint8_t line[kLineColumns];
+  int col;                 // E-WIRLO: next free column, 2 .. 81; EWIRLO: next column to fill
+  int taken;               // bytes taken for the line in progress
+  uint8_t last_taken;      // EWIRLO: the last byte taken
+  enum Skip : uint8_t { kNoSkip, kSkipLow, kSkipBlanks } skip;  // EWIRLO, after a cut
+  bool ended;              // the end-of-text byte was met
+  uint32_t lines;          // finished lines so far
+  std::string out;
+};
+
+void StartLines(LineBreaker* b, bool fill_rule);
+// Returns false once the text has ended (the rest of the stream is ignored).
+bool FeedLines(LineBreaker* b, const uint8_t* bytes, uint32_t n);
+// At the end of the stream: a line that holds text is written, and an empty
+// text gives one blank line.
+void FinishLines(LineBreaker* b);
