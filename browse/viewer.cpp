@@ -1,6 +1,364 @@
-// Placeholder until the text viewer lands.
+// The text viewer: header row, the text in rows 3 to 24, status and key line
+// in row 25. Owns g_viewer; reads g_text (prepares the text), g_issue,
+// g_criteria (the search word), g_chain; E-WIRLO's line store lies in
+// g_store.working_area, and the viewer forms g_list's post label.
 #include "browse/viewer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "browse/chains.h"
+#include "browse/post_list.h"
+#include "issue/issue_state.h"
+#include "issue/prepare_text.h"
+#include "issue/store.h"
+#include "platform/cp437.h"
+#include "platform/dosfile.h"
+#include "platform/program_end.h"
+#include "platform/vmem.h"
+#include "screen/edition.h"
+#include "screen/toolkit.h"
+#include "search/criteria.h"
 
 ViewerState g_viewer{};
 
-void ShowPostText(uint16_t) {}
+namespace {
+
+// A place of the line store: a length byte and 79 characters (columns 1 to
+// 79 of a line; column 80 is never shown).
+constexpr int kPlaceBytes = 80;
+constexpr int kPlaceChars = 79;
+constexpr int kMultiPlaces = 4001;
+constexpr int kSinglePlaces = 251;
+constexpr std::size_t kTextLayoutBytes = std::size_t{kMultiPlaces} * kPlaceBytes;  // ends at byte 320,079
+
+constexpr int kFirstTextRow = 3;
+constexpr int kLastTextRow = 24;
+constexpr int kTextRows = kLastTextRow - kFirstTextRow + 1;  // 22
+// Rows 4 to 24 and rows 3 to 23 in the video segment: 21 rows of 160 bytes.
+constexpr std::size_t kRowBytes = 2 * kScreenCols;
+constexpr std::size_t kScrollBytes = (kTextRows - 1) * kRowBytes;  // 3360
+constexpr std::size_t kRow3Offset = (kFirstTextRow - 1) * kRowBytes;  // 320
+constexpr std::size_t kRow4Offset = kFirstTextRow * kRowBytes;        // 480
+
+// The line file is read in runs of this many records.
+constexpr uint32_t kReadRecords = 400;
+
+constexpr uint8_t kCodeEsc = 27;
+constexpr uint8_t kCodePrint = 68;   // D, F10
+constexpr uint8_t kCodeExport = 69;  // E
+constexpr uint8_t kCodeUp = 72;      // ↑, H
+constexpr uint8_t kCodeInvert = 73;  // I, PgUp
+constexpr uint8_t kCodeClose = 77;   // →, M
+constexpr uint8_t kCodeDown = 80;    // ↓, P
+
+// EWIRLO's 251 places live in ordinary memory.
+uint8_t vw_single_store[kSinglePlaces * kPlaceBytes];
+// E-WIRLO's line store is the working area; this stands in only where the
+// working area was never taken.
+std::vector<uint8_t> vw_spare_area;
+
+uint8_t* vw_store = vw_single_store;
+DosFile vw_line_file;
+
+uint8_t* vw_Place(int k) { return vw_store + static_cast<std::size_t>(k) * kPlaceBytes; }
+
+uint8_t vw_TextAttr() { return g_edition->multi_issue && g_viewer.invert_flag ? 48 : 63; }
+
+// PadRight(place, 80) at (1, y) in the current attribute. The characters
+// come from the issue file and are shown as glyphs: the line feed a CR LF
+// leaves in column 2 must not move the cursor.
+void vw_DrawPlace(int y, int k) {
+  const uint8_t* p = vw_Place(k);
+  MoveCursor(1, y);
+  WriteGlyphs(PadRight(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]), kScreenCols));
+}
+
+void vw_Header(const PostHeader& h) {
+  const bool mono = IsMonochrome();
+  ClearRow(25, 15);
+  ClearRow(1, 15);
+  g_console.attr = mono ? 15 : 127;
+  MoveCursor(1, 1);
+  WriteText(" ESC ");
+  g_console.attr = mono ? 15 : 10;
+  MoveCursor(7, 1);
+  std::string title;
+  if (h.topic_len > 0 && h.topic[0] != 0)
+    title = std::string(Topic(h).substr(0, 35));
+  else
+    title = g_issue.current_issue_name + "-" + ZeroPad(h.category, 4) + "-" + ZeroPad(h.post_number, 3);
+  WriteGlyphs(PadRight(title, 36));
+  switch (h.post_type) {
+    case 'I': WriteText(" Info von "); break;
+    case 'F': WriteText(" Frage von "); break;
+    case 'A': WriteText(" Antwort von "); break;
+    default: break;
+  }
+  g_console.attr = 15;
+  WriteGlyphs(Pseudonym(h));
+}
+
+// Reads the lines into the line store and marks those that hold the search
+// word. `tail` carries columns 60 to 79 of the line before (trailing blanks
+// included), so a word running over a line end is found when only its own
+// characters lie between; after a mark it is blanked, so one occurrence
+// marks one line.
+void vw_LoadLines(int count) {
+  const std::string& word = g_criteria.word;
+  std::string tail(28, ' ');
+  std::vector<uint8_t> buf(kReadRecords * kLineRecordBytes);
+  int i = 0;
+  while (i < count) {
+    const uint32_t n = std::min<uint32_t>(kReadRecords, static_cast<uint32_t>(count - i));
+    uint32_t got = 0;
+    DosCheck(DosRead(vw_line_file, buf.data(), n * kLineRecordBytes, &got));
+    // The line file is ours; one shorter than its line count was cut behind
+    // our back, which reads as a failed disk read.
+    if (got != n * kLineRecordBytes) RunTimeError(kDosDiskReadError);
+    for (uint32_t r = 0; r < n; ++r, ++i) {
+      const uint8_t* rec = buf.data() + r * kLineRecordBytes;
+      uint8_t* place = vw_Place(i);
+      place[0] = kPlaceChars;
+      std::memcpy(place + 1, rec, kPlaceChars);
+      if (word.empty()) continue;
+      tail.erase(0, tail.size() > 20 ? tail.size() - 20 : 0);
+      tail.append(reinterpret_cast<const char*>(place + 2), kPlaceChars - 1);
+      if (tail.find(word) != std::string::npos) {
+        place[1] = 219;  // █
+        tail.assign(18, ' ');
+      }
+    }
+  }
+}
+
+void vw_StatusRow(bool multi, int limit) {
+  ClearRow(25, 15);
+  const int count = g_text.line_count;
+  if (count > kTextRows + 1) {
+    MoveCursor(2, 25);
+    std::string s = "Zeile " + RightAligned(g_viewer.bottom_line + 1, 4) + " von " + RightAligned(count, 3);
+    if (count > limit) s += " (max. " + std::to_string(limit) + ")";
+    WriteText(s);
+  }
+  const bool down = g_viewer.bottom_line < g_viewer.last_line;
+  const bool up = g_viewer.top_line > 0;
+  if (down || up) {
+    g_console.attr = 15;
+    MoveCursor(36, 25);
+    WriteText("Cursor ");
+    if (down) WriteText("\x19 ");
+    if (up) WriteText("\x18");
+  }
+  if (!multi) return;
+  if (g_chain.chain_mode) {
+    MoveCursor(47, 25);
+    g_console.attr = 127;
+    WriteText(" D ");
+    g_console.attr = 118;
+    WriteText("rucken ");
+    MoveCursor(59, 25);
+    g_console.attr = 127;
+    WriteText(" E ");
+    g_console.attr = 118;
+    WriteText("xport ");
+  }
+  // The pair shows which colouring is active.
+  const uint8_t inv = g_viewer.invert_flag ? 15 : 0;
+  MoveCursor(70, 25);
+  g_console.attr = static_cast<uint8_t>(112 + inv);
+  WriteText(" I ");
+  g_console.attr = static_cast<uint8_t>(127 - inv);
+  WriteText("nvert ");
+}
+
+// A key byte, upper-cased; an extended key gives its scan code, unchanged.
+// Codes outside the edition's list are dropped without a sound.
+uint8_t vw_ReadCode(bool multi) {
+  for (;;) {
+    uint8_t b = ReadKeyCode();
+    if (b >= 'a' && b <= 'z') b = static_cast<uint8_t>(b - 32);
+    if (b == 0 || b == 224) b = ReadKeyCode();
+    switch (b) {
+      case kCodeEsc:
+      case kCodeUp:
+      case kCodeClose:
+      case kCodeDown: return b;
+      case kCodePrint:
+      case kCodeExport:
+      case kCodeInvert:
+        if (multi) return b;
+        break;
+      default: break;
+    }
+  }
+}
+
+// Shown at ↓ when the window has reached the last line the store holds but
+// the text goes on.
+void vw_LongTextNotice(bool multi) {
+  OpenFrame(12, 7, 69, 18, 218, 15, 15);
+  g_console.attr = 15;
+  MoveCursor(30, 7);
+  WriteText(" Ein trauriger Fall! ");
+  auto line = [](int y, const std::string& s) {
+    MoveCursor(15, y);
+    WriteText(s);
+  };
+  if (multi) {
+    line(9, "Dieser Text besteht aus mehr als 4001 Zeilen; davon"_cp);
+    line(10, "zeigt der Bildschirm nur die ersten 4001."_cp);
+    line(11, "Sie können ihn sich mit  E xport in eine ASCII-Datei"_cp);
+    line(12, "umwandeln lassen und dann mit  DOS- EDIT  lesen oder"_cp);
+    line(13, "drucken - oder ihn auch jetzt gleich ausdrucken."_cp);
+    line(15, "Export und Druck geben den ganzen Text aus."_cp);
+  } else {
+    line(9, "Dieser Text besteht aus mehr als 250 Zeilen und paßt"_cp);
+    line(10, "daher nicht auch noch mit in das konventionelle RAM."_cp);
+    line(11, "Sie können ihn sich mit  E xport in eine ASCII-Datei"_cp);
+    line(12, "umwandeln lassen und dann mit  DOS- EDIT  lesen oder"_cp);
+    line(13, "drucken - oder ihn auch jetzt gleich ausdrucken."_cp);
+    line(15, "Die geplante, nicht mehr XT-fähige, XMS- Version von"_cp);
+    line(16, "EWIRLO wird auch sehr lange Texte anzeigen können."_cp);
+  }
+  ShowContinueMarker(36, 18, 15);
+  WaitKey();
+  RestoreArea(12, 7, 69, 18);
+}
+
+// During a chain walk: which post this is and, for an answer, the post it
+// refers to.
+void vw_ChainInfoBox(const PostHeader& h) {
+  const bool answer = h.post_type == 'A';
+  const int b = answer ? 21 : 20;
+  OpenFrame(26, 18, 54, b, 218, 31, 31);
+  g_console.attr = 31;
+  MoveCursor(28, 19);
+  switch (h.post_type) {
+    case 'A': WriteText("Antwort  "); break;
+    case 'I': WriteText("Info     "); break;
+    case 'F': WriteText("Frage    "); break;
+    default: break;
+  }
+  WriteText(g_issue.current_issue_name + "-" + std::to_string(h.category) + "-" + ZeroPad(h.post_number, 3));
+  if (answer) {
+    // The century follows the reference year itself (90 and up: 19xx), as
+    // everywhere else the reference is shown; the year in two digits.
+    MoveCursor(28, 20);
+    WriteText(std::string("Bezug    ") + (h.ref_year >= 90 ? "19" : "20") + ZeroPad(h.ref_year, 2) + "-" +
+              ZeroPad(h.ref_issue, 2) + "-" + std::to_string(h.ref_category) + "-" + ZeroPad(h.ref_number, 3));
+  }
+  ShowContinueMarker(36, b, 31);
+  WaitKey();
+  RestoreArea(26, 18, 54, b);
+}
+
+void vw_Redraw() {
+  for (int k = g_viewer.top_line, y = kFirstTextRow; k <= g_viewer.bottom_line; ++k, ++y) vw_DrawPlace(y, k);
+}
+
+}  // namespace
+
+void ScrollTextDown() {
+  uint8_t* v = VideoBytes();
+  std::memmove(v + kRow3Offset, v + kRow4Offset, kScrollBytes);
+  ++g_viewer.top_line;
+  ++g_viewer.bottom_line;
+  vw_DrawPlace(kLastTextRow, g_viewer.bottom_line);
+}
+
+void ScrollTextUp() {
+  uint8_t* v = VideoBytes();
+  // Overlapping: the old rows 3 to 23 end up one row lower.
+  std::memmove(v + kRow4Offset, v + kRow3Offset, kScrollBytes);
+  --g_viewer.top_line;
+  --g_viewer.bottom_line;
+  vw_DrawPlace(kFirstTextRow, g_viewer.top_line);
+}
+
+void ShowPostText(uint16_t post) {
+  const bool multi = g_edition->multi_issue;
+  const int limit = g_edition->view_line_limit;
+  SetWindow(1, 1, kScreenCols, kScreenRows);
+
+  // Everything the viewer needs of the post is taken now: in E-WIRLO the
+  // line store overwrites the post table.
+  g_text.current_post_header = Post(post);
+  const PostHeader h = g_text.current_post_header;
+  if (multi) g_list.post_label = PostLabel(post);
+  PrepareText(post, false);
+
+  g_console.attr = vw_TextAttr();
+  ClearWindow();
+  vw_Header(h);
+  OpenFrame(1, 2, 80, 24, 32, 63, 63);
+
+  if (multi) {
+    if (g_store.working_area.size() >= kTextLayoutBytes) {
+      vw_store = g_store.working_area.data();
+    } else {
+      vw_spare_area.resize(kTextLayoutBytes);
+      vw_store = vw_spare_area.data();
+    }
+    for (int k = 0; k < kMultiPlaces; ++k) {
+      uint8_t* p = vw_Place(k);
+      p[0] = kPlaceChars;
+      std::memset(p + 1, ' ', kPlaceChars);
+    }
+  } else {
+    vw_store = vw_single_store;
+  }
+  // A text longer than the store shows its first lines; the long-text
+  // notice tells the rest (the line file, printing and export keep all).
+  const int loaded = std::min<int>(g_text.line_count, limit);
+  DosCheck(DosOpenRead(kLineFileName, &vw_line_file));
+  vw_LoadLines(loaded);
+  g_viewer.last_line = loaded - 1;
+
+  g_console.attr = vw_TextAttr();
+  g_viewer.top_line = 0;
+  g_viewer.bottom_line = std::min(g_viewer.last_line, kTextRows - 1);
+  vw_Redraw();
+  if (multi && g_chain.chain_mode) vw_ChainInfoBox(h);
+
+  uint8_t previous = 0;
+  for (;;) {
+    vw_StatusRow(multi, limit);
+    if (previous == kCodeDown && g_text.line_count > limit && g_viewer.bottom_line == limit - 1)
+      vw_LongTextNotice(multi);
+    const uint8_t code = vw_ReadCode(multi);
+    previous = code;
+    g_console.attr = vw_TextAttr();
+    if (code == kCodeEsc || code == kCodeClose) break;
+    switch (code) {
+      case kCodeUp:
+        if (g_viewer.top_line > 0) ScrollTextUp();
+        break;
+      case kCodeDown:
+        if (g_viewer.bottom_line < g_viewer.last_line) ScrollTextDown();
+        break;
+      case kCodeInvert:
+        g_viewer.invert_flag = !g_viewer.invert_flag;
+        g_console.attr = vw_TextAttr();
+        vw_Redraw();  // the header and row 2 keep their colours
+        break;
+      case kCodePrint:
+        // Printing from the viewer belongs to chain walks and arrives with
+        // the printing work; until then D does nothing, in a walk or not.
+        break;
+      case kCodeExport:
+        // The same for the export from the viewer during a chain walk.
+        break;
+      default: break;
+    }
+  }
+
+  ClearRow(25, 15);
+  DosCheck(DosClose(vw_line_file));
+  if (!multi) {
+    g_console.attr = 31;
+    ClearWindow();
+  }
+}
