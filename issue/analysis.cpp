@@ -11,6 +11,7 @@
 
 #include "issue/dbf.h"
 #include "issue/issue_state.h"
+#include "issue/memory_report.h"
 #include "issue/select.h"
 #include "issue/store.h"
 #include "platform/cp437.h"
@@ -309,7 +310,7 @@ bool AnalyseIssues() {
   if (g_store.store_ready) FetchSlot(0, kSlotSizeKb);
   if (area_taken) std::memcpy(g_issue.category_post_counts, area.data(), kCountBytes);
   ClearWindow();
-  // memory report: lands with the store
+  if (g_store.store_ready) ShowMemoryReport();
   return true;
 }
 

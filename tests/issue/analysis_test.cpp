@@ -11,6 +11,7 @@
 #include "issue/select.h"
 #include "issue/store.h"
 #include "platform/dosfile.h"
+#include "platform/xms.h"
 #include "screen/toolkit.h"
 #include "support/screen_test.h"
 #include "tools/lib/issue_writer.h"
@@ -510,6 +511,51 @@ TEST_F(AnalysisTest, AnalyseIssuesLeavesRefusedIssuesOut) {
   EXPECT_FALSE(loaded);
   EXPECT_EQ(g_issue.loaded_issue_count, 0);
   EXPECT_EQ(g_issue.issue_list[1], "");
+}
+
+TEST_F(AnalysisTest, ThreeIssuesFillThreeSlotsAndTheFirstIsCurrent) {
+  XmsReset();
+  ASSERT_EQ(RunScreen(SetUpMemory).kind, RunOutcome::kReturned);
+  ASSERT_TRUE(g_store.store_ready);
+  const char* names[] = {"1997-01", "1997-02", "1997-03"};
+  const uint16_t categories[] = {1000, 1100, 1200};
+  for (int k = 0; k < 3; ++k) {
+    std::vector<SamplePost> posts;
+    for (int i = 0; i <= k + 1; ++i) posts.push_back(MakeSample(categories[k], static_cast<uint16_t>(i + 1)));
+    Write(names[k], BuildIssue(posts));
+    g_issue.issue_list[static_cast<std::size_t>(k + 1)] = names[k];
+  }
+  g_issue.loaded_issue_count = 3;
+  ASSERT_EQ(RunScreen([] { AnalyseIssues(); }).kind, RunOutcome::kWaitingForKey);
+  // The memory report waits for its key on the cleared screen.
+  EXPECT_EQ(TextAt(5, 2, 21), "Falls es interesiert;");
+  EXPECT_EQ(TextAt(36, 25, 9), " ▼  ▼  ▼ ");
+  EXPECT_EQ(AttrAt(1, 1), 26);
+
+  EXPECT_EQ(g_issue.current_issue_index, 1);
+  EXPECT_EQ(g_issue.current_issue_name, "1997-01");
+  EXPECT_EQ(g_issue.post_count, 2);
+  EXPECT_EQ(Post(0).category, 1000);
+  EXPECT_EQ(Post(2).category, 0);  // issue 1 has two posts; behind them blanks
+  EXPECT_EQ(g_issue.category_post_counts[CategoryIndex(1000)], 2);
+  EXPECT_EQ(g_issue.category_post_counts[CategoryIndex(1100)], 0);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(g_issue.issue_post_count[k], k + 1);
+  for (int k = 0; k < 3; ++k) {
+    FetchSlot(k, kSlotSizeKb);
+    uint16_t counts[kCategoryCounters];
+    std::memcpy(counts, g_store.working_area.data(), sizeof counts);
+    EXPECT_EQ(counts[CategoryIndex(categories[k])], k + 2) << "slot " << k;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(Post(i).category, i <= k + 1 ? categories[k] : 0) << "slot " << k << " place " << i;
+  }
+
+  InstallHeadless();
+  XmsReset();
+  ASSERT_EQ(RunScreen(SetUpMemory).kind, RunOutcome::kReturned);
+  PushKeys("x");
+  bool loaded = false;
+  ASSERT_EQ(RunScreen([&] { loaded = AnalyseIssues(); }).kind, RunOutcome::kReturned);
+  EXPECT_TRUE(loaded);
 }
 
 }  // namespace
