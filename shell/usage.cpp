@@ -1,14 +1,51 @@
-// The --help text: usage, keys in short, exit codes, settings.
+// The --help text: usage, keys in short, exit codes, settings. Reads the
+// edition record only.
 #include "shell/usage.h"
 
 std::string UsageText(const Edition& e) {
-  std::string name = e.command_name;
+  const std::string name = e.command_name;
+  const bool multi = e.multi_issue;
   std::string s;
   s += "Usage: " + name + " [ISSUE]\n";
   s += "       " + name + " --help | --version\n\n";
-  s += e.multi_issue ? "Reads up to 16 issues of the ZEK reader forum at once.\n"
-                     : "Reads one issue of the ZEK reader forum at a time.\n";
+  s += multi ? "Reads up to 16 issues of the ZEK reader forum at once.\n"
+             : "Reads one issue of the ZEK reader forum at a time.\n";
   s += "Each issue is a dBASE III pair ISSUE.DBF / ISSUE.DBT in the current directory,\n";
-  s += "for example 1997-01.DBF and 1997-01.DBT; ISSUE is its name without extension.\n\n";
+  s += "for example 1997-01.DBF and 1997-01.DBT; ISSUE is its name without extension.\n";
+  s += multi ? "Named on the command line, the issue is read at once, without the title menu.\n"
+             : "Named on the command line, the issue is opened at once after the title screen.\n";
+  s += "The issue files are only read. The temporary files INT.ZEK, ZEIG";
+  s += multi ? " and H_DAT\n" : "\n";
+  s += "are written into the current directory and deleted when the program ends.\n\n";
+
+  s += "Keys in short:\n";
+  s += "  Title menu      1 start, 2 notes on the program, 9 end\n";
+  s += multi ? "  Issue choice    cursor keys move, Enter chooses or drops an issue, ESC done\n"
+             : "  Issue choice    cursor keys move, Enter opens the issue\n";
+  s += "  Contents        cursor keys choose a category, Enter lists its posts,\n";
+  s += multi ? "                  Left/Right switch between the loaded issues, ESC to the menu\n"
+             : "                  ESC back to the title menu\n";
+  s += "  Post list       Up/Down, PgUp/PgDn, Home/End, Ctrl+Home/End move; Enter or L\n";
+  s += "                  reads the post, S search, ? sender card, D print, E export,\n";
+  s += "                  F1 help, ESC back\n";
+  if (multi) s += "                  < question of an answer, > answers to a post\n";
+  s += "  Text            Up/Down scroll";
+  s += multi ? ", I switches the colours" : "";
+  s += ", ESC back\n";
+  s += "  Entry fields    cursor keys, Home, End, Ins, Del, Backspace; Enter takes the\n";
+  s += "                  entry, ESC leaves the field\n\n";
+
+  s += "Exit status:\n";
+  s += "  0   the orderly end: menu item 9, or no usable issue in the directory";
+  s += multi ? ",\n      or the way back to Windows from the Windows notice\n" : "\n";
+  if (multi) s += "  5   the extended memory store failed while the program ran\n";
+  s += "  N   \"Runtime error N\": a file operation failed; N is the DOS error number\n";
+  s += "      (2 = file not found, 5 = access denied, 101 = disk write error ...);\n";
+  s += "      the temporary files are kept\n";
+  s += "  3   not started in a terminal (standard input and output must be one)\n\n";
+
+  s += "Settings:\n";
+  s += "  TERM      the terminal type; the screen needs 80 x 25 cells and colours\n";
+  s += "  NO_COLOR  when set (to anything), the screen is shown without colours\n";
   return s;
 }

@@ -1,0 +1,26 @@
+// EWIRLO's start notes, two pages: what is new in 2.7, and why the block
+// counts of issue 1997-03 cannot be trusted. Drawn on the screen the main
+// program has just cleared in attribute 31.
+#include "platform/console.h"
+#include "screen/toolkit.h"
+#include "shell/notice_texts.h"
+#include "shell/screens.h"
+
+namespace {
+// One key, and its scan code when it is an extended one.
+void sn_ReadKey() {
+  if (ReadKeyCode() == 0) ReadKeyCode();
+}
+}  // namespace
+
+void ShowStartNotes() {
+  WritePlacedTexts(kStartNotesPage1);
+  ShowContinueMarker(36, 25, 31);
+  sn_ReadKey();
+
+  g_console.attr = 15;
+  ClearWindow();
+  WritePlacedTexts(kStartNotesPage2);
+  ShowContinueMarker(36, 25, 15);
+  sn_ReadKey();
+}

@@ -1,0 +1,132 @@
+// The title screen: a random pattern of ─ and ┼ runs in changing colours on
+// cyan, the title box and the menu box with their shadows. Reads g_edition;
+// writes g_vmem through the console and the frames of the toolkit.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "screen/edition.h"
+#include "screen/toolkit.h"
+#include "shell/screens.h"
+
+namespace {
+
+// Two lines are kept scrambled so that they do not stand readable in the
+// program file: each stored byte b is the character (b - 1) div 2. The
+// encoder used 2c + 1 and 2c + 2 by turns; both decode alike.
+
+// 34 characters
+const uint8_t ts_line7[] = {
+    0x51, 0x88, 0x53, 0x42, 0x63, 0x74, 0x73, 0x72, 0x41, 0x42, 0xB5, 0x8C,
+    0x97, 0x5C, 0x99, 0xCC, 0xE7, 0xCC, 0xE5, 0xCE, 0xDF, 0xE6, 0xEB, 0xDC,
+    0x41, 0x42, 0x8D, 0xE6, 0xCB, 0xCC, 0xEF, 0xC4, 0xE5, 0xCC,
+};
+// 60 characters
+const uint8_t ts_line25_multi[] = {
+    0x8D, 0xE6, 0xCB, 0xCC, 0xEF, 0xC4, 0xE5, 0xCC, 0x41, 0xCE, 0xEB, 0xCC,
+    0xE5, 0x42, 0xC3, 0xDA, 0xD9, 0xCC, 0x41, 0xB6, 0x8B, 0x98, 0x5B, 0x9A,
+    0xCB, 0xE8, 0xCB, 0xE6, 0x41, 0x42, 0x5B, 0x42, 0x41, 0xB0, 0xCB, 0xD4,
+    0xE9, 0xCC, 0xE5, 0xD0, 0xC3, 0xC6, 0xCB, 0x42, 0xDD, 0xEC, 0xE5, 0x42,
+    0xEB, 0xDE, 0xED, 0xCC, 0xE5, 0xC4, 0xCB, 0xDE, 0xC9, 0xCC, 0xE5, 0xEA,
+};
+// 57 characters
+const uint8_t ts_line25_single[] = {
+    0x8D, 0xE6, 0xCB, 0xCC, 0xEF, 0xC4, 0xE5, 0xCC, 0x41, 0xCE, 0xEB, 0xCC,
+    0xE5, 0x42, 0xB5, 0x8C, 0x97, 0x5C, 0x99, 0xCC, 0xE7, 0xCC, 0xE5, 0x42,
+    0x41, 0x5C, 0x41, 0x42, 0xAF, 0xCC, 0xD3, 0xEA, 0xCB, 0xE6, 0xCF, 0xC4,
+    0xC5, 0xCC, 0x41, 0xDE, 0xEB, 0xE6, 0x41, 0xEC, 0xDD, 0xEE, 0xCB, 0xE6,
+    0xC3, 0xCC, 0xDD, 0xCA, 0xCB, 0xE6, 0xE9, 0x42, 0x43,
+};
+
+std::string ts_Decode(std::span<const uint8_t> stored) {
+  std::string s;
+  for (uint8_t b : stored) s.push_back(static_cast<char>((b - 1) / 2));
+  return s;
+}
+
+void ts_WriteAt(int x, int y, const std::string& cp437) {
+  MoveCursor(x, y);
+  WriteText(cp437);
+}
+
+}  // namespace
+
+// One run per row. A run that starts left of column 20 and would be shorter
+// than 20 is made 40 longer, so the left part of the screen is never bare;
+// no run reaches column 80. The colour changes every three characters and
+// never to the one it had; the first characters of a row keep the colour
+// the row before ended with.
+void DrawLinePattern() {
+  for (int y = 2; y <= 24; ++y) {
+    unsigned a = Random(30) + 2;
+    unsigned n = Random(80 - a) + 1;
+    if (a < 20 && n < 20) n += 40;
+    MoveCursor(static_cast<int>(a), y);
+    unsigned j = 0;
+    for (unsigned i = 0; i < n; ++i) {
+      uint8_t c = Random(2) > 0 ? 197 : 196;
+      if (j > 2) {
+        uint8_t attr;
+        do {
+          attr = static_cast<uint8_t>(Random(7) + 57);
+        } while (attr == g_console.attr);
+        g_console.attr = attr;
+        j = 0;
+      }
+      ++j;
+      WriteChar(c);
+    }
+  }
+}
+
+void ShowTitleScreen() {
+  const bool multi = g_edition->multi_issue;
+  Randomize();
+  SetWindow(1, 1, 80, 25);
+  g_console.attr = 58;
+  ClearWindow();
+  DrawLinePattern();
+
+  OpenFrame(9, 4, 72, 8, 32, 30, 30);
+  OpenFrame(10, 4, 71, 8, 218, 30, 30);
+  g_console.attr = 30;
+  if (multi)
+    ts_WriteAt(26, 4, "  E - W I R L O    Vers: 2.0  ");
+  else
+    ts_WriteAt(27, 4, "  E W I R L O    Vers: 2.7  ");
+  g_console.attr = 127;
+  if (multi) {
+    ts_WriteAt(19, 5, "  Ein Programm zum Lesen mehrerer Ausgaben  ");
+    ts_WriteAt(19, 6, "  des Disketten-ZEK in ≈einem≈ Arbeitsgang  "_cp);
+  } else {
+    ts_WriteAt(19, 5, "  Ein Programm zum Lesen der WIRLO-Dateien  ");
+    ts_WriteAt(19, 6, "  <Jahr-Nr> .DBF und .DBT  ohne  WIRLO.EXE  ");
+  }
+  g_console.attr = 31;
+  ts_WriteAt(24, 7, ts_Decode(ts_line7));
+
+  OpenFrame(27, 12, 54, 20, 32, 123, 123);
+  OpenFrame(28, 12, 53, 20, 201, 123, 123);
+
+  // Shadows of both boxes, black blanks to the right and below.
+  g_console.attr = 0;
+  DrawVerticalRun(73, 5, 2, ' ', ' ', ' ');
+  DrawVerticalRun(74, 5, 2, ' ', ' ', ' ');
+  DrawHorizontalRun(11, 9, 62, ' ', ' ', ' ');
+  DrawVerticalRun(55, 13, 6, ' ', ' ', ' ');
+  DrawVerticalRun(56, 13, 6, ' ', ' ', ' ');
+  DrawHorizontalRun(29, 21, 26, ' ', ' ', ' ');
+
+  g_console.attr = 127;
+  ts_WriteAt(34, 14, "1    S T A R T");
+  ts_WriteAt(34, 16, "2    Anmerkung");
+  ts_WriteAt(34, 18, "9     E N D E");
+
+  g_console.attr = 27;
+  if (multi)
+    ts_WriteAt(11, 25, ts_Decode(ts_line25_multi));
+  else
+    ts_WriteAt(12, 25, ts_Decode(ts_line25_single));
+}
