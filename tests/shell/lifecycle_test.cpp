@@ -267,12 +267,13 @@ TEST_F(LifecycleTest, SingleEditionKeepsMemoFileOpenDuringTheIssue) {
   UseEdition(kSingleEdition);
   SamplePost post;
   post.text = "Text\r\n";
-  if (!WriteIssue("1997-01", BuildIssue({post}))) {
-    dir()->Write("1997-01.dbf", "x");  // until the writer of issue files is there
-    dir()->Write("1997-01.dbt", "x");
-  }
+  ASSERT_TRUE(WriteIssue("1997-01", BuildIssue({post})));
   g_issue.current_issue_name = "1997-01";
   g_shell.started_with_issue = true;
+  // The table of contents drops typed-ahead keys; this ESC comes after that.
+  // The start notes have read keys before (the analysis looks at the last).
+  g_platform.flush_keyboard = [] {};
+  g_console.last_key_byte = 'x';
   PushKeys("\x1b");  // leaves the table of contents
   RunOutcome out = RunScreen(MainLoop);
   ASSERT_EQ(out.kind, RunOutcome::kWaitingForKey);
