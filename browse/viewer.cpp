@@ -313,6 +313,9 @@ void ShowPostText(uint16_t post) {
   // A text longer than the store shows its first lines; the long-text
   // notice tells the rest (the line file, printing and export keep all).
   const int loaded = std::min<int>(g_text.line_count, limit);
+  // A viewer unwound by the end of the program (or of a test script) never
+  // reached its close; its handle is not carried into this one.
+  if (vw_line_file.fd >= 0) DosClose(vw_line_file);
   DosCheck(DosOpenRead(kLineFileName, &vw_line_file));
   vw_LoadLines(loaded);
   g_viewer.last_line = loaded - 1;

@@ -245,7 +245,8 @@ TEST_F(ViewerTest, ChainWalkShowsTheInfoBoxAndOffersPrintAndExport) {
   EXPECT_EQ(TextAt(28, 20, 25), "Bezug    1997-01-1000-008");
   EXPECT_EQ(TextAt(26, 21, 1), "└");
   EXPECT_EQ(AttrAt(30, 19), 31);
-  EXPECT_NE(table[0].h.post_number, 15);  // the line store has taken the table's place
+  const uint16_t number_now = table[0].h.post_number;
+  EXPECT_NE(number_now, 15);  // the line store has taken the table's place
 
   table[0].h = answer;  // the caller fetches the table back after the viewer
   g_text.prepared_post = g_edition->no_post_prepared;
