@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/dosfile.h"
 #include "platform/platform.h"
+#include "platform/xms.h"
 #include "screen/toolkit.h"
 #include "shell/screens.h"
 #include "shell_test_support.h"
@@ -291,6 +292,66 @@ TEST_F(LifecycleTest, WaitCountsAcrossTheHundredthsWrap) {
     EXPECT_GT(waited, 50u);
     EXPECT_LT(waited, 60u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+class MultiStartTest : public ScreenTest {};
+
+// E-WIRLO named an issue: no title menu, no issue choice; the analysis
+// starts at once. With files missing it ends in the run-time error report 2.
+TEST_F(MultiStartTest, NamedIssueSkipsTheTitleMenu) {
+  dir()->Write("INT.ZEK", "earlier work");
+  KeyReadLog log;
+  PushKeys("x");  // the version notes
+  RunOutcome out = RunScreen([] { RunLifecycle(CommandLine{true, "1997-01"}); });
+  ASSERT_EQ(out.kind, RunOutcome::kEnded);
+  EXPECT_TRUE(out.runtime_error);
+  EXPECT_EQ(out.exit_code, kDosFileNotFound);
+  EXPECT_EQ(log.screens.size(), 1u);
+  EXPECT_TRUE(dir()->Exists("INT.ZEK"));
+  EXPECT_EQ(g_issue.issue_list[1], "1997-01");
+}
+
+// Without the store a named issue is dropped: the user has seen why in the
+// error box of the store set-up, and the title menu follows.
+TEST_F(MultiStartTest, NamedIssueWithoutStoreGoesToTheTitleMenu) {
+  g_xms_settings.installed = false;
+  PushKeys("x");   // the version notes
+  PushKeys("y");   // the error box of the store set-up
+  RunOutcome out = RunScreen([] { RunLifecycle(CommandLine{true, "1997-01"}); });
+  XmsReset();
+  ASSERT_EQ(out.kind, RunOutcome::kWaitingForKey);
+  EXPECT_FALSE(g_store.store_ready);
+  EXPECT_TRUE(TextAt(34, 14, 14) == "1    S T A R T");
+  EXPECT_TRUE(g_issue.current_issue_name.empty());
+  EXPECT_EQ(g_issue.loaded_issue_count, 0);
+}
+
+// A named issue that is there: analysed, its table of contents shown, and
+// after ESC there the title menu.
+TEST_F(MultiStartTest, NamedIssueThenTitleMenuAfterEscape) {
+  SamplePost post;
+  post.text = "Text\r\n";
+  ASSERT_TRUE(WriteIssue("1997-01", BuildIssue({post})));
+  KeyReadLog log;
+  PushKeys("x");     // the version notes
+  PushKeys("m");     // the memory report after the analysis
+  PushKeys("\x1b");  // leaves the table of contents
+  RunOutcome out = RunScreen([] { RunLifecycle(CommandLine{true, "1997-01"}); });
+  ASSERT_EQ(out.kind, RunOutcome::kWaitingForKey);
+  EXPECT_TRUE(TextAt(34, 14, 14) == "1    S T A R T");
+  ASSERT_EQ(log.screens.size(), 4u);
+  auto row = [&](std::size_t i, int y) {
+    std::string s;
+    for (const Cell& c : log.screens[i].cells[y - 1]) s.push_back(static_cast<char>(c.ch));
+    return Utf8FromCp437(s);
+  };
+  EXPECT_NE(row(2, 2).find("1997-01  Der Inhalt"), std::string::npos);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(row(i, 14).find("S T A R T"), std::string::npos) << i;
+  EXPECT_TRUE(g_issue.current_issue_name.empty());
 }
 
 }  // namespace
