@@ -594,3 +594,23 @@ TEST_F(PostListTest, EveryPostListedNamesTheCurrentPostsCategory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PostListTest, WholeScreens) {
+  std::vector<PostHeader> posts = Numbered(30);
+  posts[3] = MakeAnswer(1000, 4, "Bärbel"_cp, 97, 1, 1000, 3);
+  posts[7].block_count = 12;
+  OpenCategory(posts);
+  List(Times(kDown, 22));
+  ExpectScreen("post_list_category");
+
+  std::vector<PostHeader> mixed = posts;
+  mixed[5].category = 3510;
+  mixed[6] = MakePost('F', 9070, 7, "Kopierer", "Schon wieder?");
+  OpenAllCategories(mixed);
+  List(Times(kDown, 6));
+  ExpectScreen("post_list_all_categories");
+}
+
+}  // namespace

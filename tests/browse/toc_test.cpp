@@ -27,6 +27,10 @@ class TocTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     XmsReset();
+    // EWIRLO empties the keyboard before every read: here that only counts,
+    // so that the scripted keys arrive.
+    g_platform.flush_keyboard = CountFlush;
+    g_flushes = 0;
     InstallPostTable({MakePost('I', 1000, 1, "Abc", "Eins"), MakePost('F', 1110, 2, "Xyz", "Zwei"),
                       MakePost('I', 1110, 3, "Xyz", "Drei")});
     g_issue.issue_list[1] = "1997-01";
@@ -282,8 +286,6 @@ TEST_F(TocIssuesTest, LeftAndRightSwitchTheIssueKeepingTheCategory) {
 
 TEST_F(TocTest, SingleEditionLayout) {
   UseEdition(kSingleEdition);
-  g_platform.flush_keyboard = CountFlush;
-  g_flushes = 0;
   // Left and Right are no keys of the one-issue reader.
   Toc(Keys({0x4B, 0x4D}));
   EXPECT_EQ(g_flushes, 3);  // before every read
@@ -346,6 +348,27 @@ TEST_F(TocTest, MonochromeMarksInsteadOfColours) {
   Toc("");
   EXPECT_EQ(CharAt(7, 8), 0x10);
   EXPECT_EQ(CharAt(37, 2), 0x10);
+}
+
+}  // namespace
+
+namespace {
+
+// Every cell of the screens, against reviewed golden files.
+TEST_F(TocIssuesTest, WholeScreens) {
+  Toc(Keys({0x50, 0x50, 0x50, 0x51, 0x4B}));
+  ExpectScreen("toc_five_issues");
+  g_machine.equipment_word |= 0x30;
+  g_toc = TocState{};
+  g_headless.keys.clear();
+  Toc("");
+  ExpectScreen("toc_five_issues_mono");
+}
+
+TEST_F(TocTest, WholeScreenOfTheSingleEdition) {
+  UseEdition(kSingleEdition);
+  Toc(Keys({0x48, 0x51}));
+  ExpectScreen("toc_single");
 }
 
 }  // namespace
