@@ -1,6 +1,8 @@
 #include "shell/lifecycle.h"
 
 #include "browse/toc.h"
+#include "browse/viewer.h"
+#include "search/criteria.h"
 #include "issue/issue_state.h"
 #include "issue/store.h"
 #include "platform/console.h"
@@ -196,6 +198,8 @@ TEST_F(LifecycleTest, SingleEditionCommandLineHintOnlyWithoutParameter) {
 // the version notes; then the screen is cleared in 31.
 TEST_F(LifecycleTest, MultiEditionStartUpNotices) {
   g_console.attr = 0x07;
+  g_viewer.invert_flag = true;
+  SetDigitsOnlyInput();
   KeyReadLog log;
   PushKeys("x");
   RunOutcome out = RunScreen([] { RunLifecycle(CommandLine{false, {}}); });
@@ -211,6 +215,10 @@ TEST_F(LifecycleTest, MultiEditionStartUpNotices) {
   EXPECT_FALSE(notes.cursor_visible);
   EXPECT_EQ(g_shell.start_attribute, 0x07);
   EXPECT_EQ(out.kind, RunOutcome::kWaitingForKey);
+  // Set once for the whole run.
+  EXPECT_TRUE(g_criteria.note_flag);
+  EXPECT_FALSE(g_viewer.invert_flag);
+  EXPECT_FALSE(g_toolkit.digits_only);
 }
 
 TEST_F(LifecycleTest, SingleEditionStartNotesThenTitleScreen) {
