@@ -5,6 +5,7 @@
 #include "issue/analysis.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -30,12 +31,16 @@ constexpr uint32_t kCountBytes = kCategoryCounters * sizeof(uint16_t);  // 228
 // The records are read in pieces of about this size: one read per record
 // would cost more in system calls than all the rest of the analysis.
 constexpr uint32_t kReadPiece = 64 * 1024;
+constexpr uint8_t kUnknownIndex = 255;
 
 struct AnalysisState {
   std::vector<PostPlace> single_table;  // EWIRLO: max posts + 1 places
   std::vector<uint8_t> buffer;          // a piece of records
   std::vector<uint64_t> order_keys;     // ordering pass: category, number, record
+  std::vector<uint64_t> order_spare;
   std::vector<PostPlace> order_copy;
+  CategoryIndexHook cached_hook;                  // the catalogue the cache belongs to
+  std::array<uint8_t, 10001> category_cache;      // catalogue index + 0, or unknown
   bool bar_shown;                       // the last issue had a progress bar ...
   int bar_x1, bar_x2;                   // ... over these columns, rows 22 to 24
 };
@@ -109,20 +114,45 @@ void an_TooManyPosts(const std::string& name, uint32_t count, uint16_t max_posts
 void an_ClearCounts() { std::memset(g_issue.category_post_counts, 0, sizeof g_issue.category_post_counts); }
 
 // Puts the table into category-and-number order, equal posts in file order:
-// the order InsertPost builds post by post, made here in one sort of small
-// keys, because inserting each post moves on average half the table.
+// the order InsertPost builds post by post, made here in one pass, because
+// inserting each post moves on average half the table. The keys (category,
+// number, record) are sorted by a stable radix sort over the bytes of
+// category and number; a byte that is the same in every key costs nothing.
 void an_Order(uint16_t count) {
   PostPlace* table = an_Table();
   std::vector<uint64_t>& keys = an_state.order_keys;
+  std::vector<uint64_t>& spare = an_state.order_spare;
   keys.resize(count);
+  spare.resize(count);
   for (uint16_t r = 0; r < count; ++r) {
     const PostHeader& p = table[r].h;
     keys[r] = static_cast<uint64_t>(p.category) << 32 | static_cast<uint64_t>(p.post_number) << 16 | r;
   }
   if (std::is_sorted(keys.begin(), keys.end())) return;
-  std::sort(keys.begin(), keys.end());
+  for (int shift = 16; shift < 48; shift += 8) {
+    uint32_t start[257] = {};
+    for (uint64_t k : keys) ++start[(k >> shift & 0xFF) + 1];
+    if (*std::max_element(start + 1, start + 257) == count) continue;
+    for (int d = 0; d < 256; ++d) start[d + 1] += start[d];
+    for (uint64_t k : keys) spare[start[k >> shift & 0xFF]++] = k;
+    keys.swap(spare);
+  }
   an_state.order_copy.assign(table, table + count);
   for (uint16_t i = 0; i < count; ++i) table[i] = an_state.order_copy[keys[i] & 0xFFFF];
+}
+
+// The catalogue index of a category, remembered per category: the catalogue
+// is searched once for each category an issue uses, not once per post.
+int an_CategoryIndex(uint16_t category) {
+  if (g_category_index == nullptr) return 0;
+  if (an_state.cached_hook != g_category_index) {
+    an_state.category_cache.fill(kUnknownIndex);
+    an_state.cached_hook = g_category_index;
+  }
+  if (category >= an_state.category_cache.size()) return g_category_index(category);
+  uint8_t& cached = an_state.category_cache[category];
+  if (cached == kUnknownIndex) cached = static_cast<uint8_t>(g_category_index(category));
+  return cached;
 }
 
 }  // namespace
@@ -254,7 +284,7 @@ bool AnalyseIssue() {
     p.selection_mark = 0;
     p.record_index = static_cast<uint16_t>(r);
     // A category above 10000 has no counter; the post stays in the table.
-    const int index = g_category_index != nullptr ? g_category_index(p.category) : 0;
+    const int index = an_CategoryIndex(p.category);
     if (index > 0 && index < kCategoryCounters) ++g_issue.category_post_counts[index];
     // The text of a post runs up to the text of the next record in file
     // order (16-bit arithmetic: a smaller memo_block gives a large count);
