@@ -4,7 +4,6 @@
 // and the store, writes the selection and the search criteria on Enter.
 #include "browse/toc.h"
 
-#include <cstring>
 #include <string>
 
 #include "browse/catalogue.h"
