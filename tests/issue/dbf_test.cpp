@@ -342,10 +342,11 @@ TEST_F(DbfTest, MemoBlocks) {
 TEST_F(DbfTest, EntriesThatAreNoRegularFilesAreRefused) {
   ASSERT_EQ(0, mkdir("1997-05.DBF", 0755));
   ASSERT_EQ(0, mkfifo("1997-06.dbf", 0644));  // opening must not wait for a writer
+  ASSERT_EQ(0, symlink("/dev/null", "1997-08.DBT"));
   DosFile f;
   EXPECT_EQ(kDosAccessDenied, DosOpenRead("1997-05.dbf", &f));
   EXPECT_EQ(kDosAccessDenied, DosOpenRead("1997-06.DBF", &f));
-  EXPECT_EQ(kDosAccessDenied, DosOpenRead("/dev/null", &f));
+  EXPECT_EQ(kDosAccessDenied, DosOpenRead("1997-08.dbt", &f));
   EXPECT_EQ(kDosFileNotFound, DosOpenRead("1997-07.DBF", &f));
 }
 
