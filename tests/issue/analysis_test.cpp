@@ -11,6 +11,7 @@
 #include "issue/select.h"
 #include "issue/store.h"
 #include "platform/dosfile.h"
+#include "platform/platform.h"
 #include "platform/xms.h"
 #include "screen/toolkit.h"
 #include "support/screen_test.h"
@@ -222,15 +223,18 @@ TEST_F(AnalysisTest, CategoryCounts) {
 }
 
 // Post counts around the thresholds of the progress bar: the bar drawn in
-// full, and one character per 70 records written over it from record 140.
+// full, and one character per 70 records written over it from record 140,
+// a blank on a monochrome display.
 TEST_F(AnalysisTest, ProgressBar) {
   struct Case {
     uint32_t posts;
+    bool monochrome;
     int x1, x2;  // the frame; 0 = no bar
     int drawn;
-  } cases[] = {{349, 0, 0, 0}, {350, 36, 45, 4}, {700, 35, 47, 9}};
+  } cases[] = {{349, false, 0, 0, 0}, {350, false, 36, 45, 4}, {700, false, 35, 47, 9}, {700, true, 35, 47, 9}};
   for (const Case& c : cases) {
     InstallHeadless();
+    if (c.monochrome) g_machine.equipment_word |= 0x30;
     Write("1998-01", BuildIssue(ManyPosts(c.posts)));
     ASSERT_EQ(Analyse("1998-01").kind, RunOutcome::kReturned);
     if (c.x1 == 0) {
@@ -242,9 +246,10 @@ TEST_F(AnalysisTest, ProgressBar) {
     EXPECT_EQ(AttrAt(c.x1, 22), 30);
     const int bar = 41 - (c.drawn) / 2;
     for (int i = 0; i < c.drawn; ++i) {
-      EXPECT_EQ(CharAt(bar + i, 23), 178) << c.posts << " " << i;
       // every character but the last was written again while reading
-      EXPECT_EQ(AttrAt(bar + i, 23), i < c.drawn - 1 ? 26 : 29) << c.posts << " " << i;
+      const bool rewritten = i < c.drawn - 1;
+      EXPECT_EQ(CharAt(bar + i, 23), rewritten && c.monochrome ? ' ' : 178) << c.posts << " " << i;
+      EXPECT_EQ(AttrAt(bar + i, 23), rewritten ? 26 : 29) << c.posts << " " << i;
     }
     EXPECT_EQ(CharAt(bar + c.drawn, 23), ' ');
     EXPECT_GE(g_headless.presents, c.drawn);  // the terminal is told as the bar grows
