@@ -223,6 +223,7 @@ bool AnalyseIssue() {
   const uint32_t records = DbfRecordCount(file_size, h);
   if (!multi) g_issue.max_posts = kMaxPostsCap;
   if (records > g_issue.max_posts) {
+    DosClose(dbf);
     an_TooManyPosts(name, records, g_issue.max_posts);
     IssueExitPath();
   }
