@@ -149,7 +149,8 @@ void rnd_PaintRow(RenderState& st, std::string& out, const VideoMemory& vm, int 
 struct rnd_Shift {
   int k = 0;       // rows moved; positive: up
   int a = 0, b = 0;  // the rows of the new screen that the shift supplies
-  int gain = 0;    // of them, rows that differ where they are now
+  int gain = 0;    // of them, rows that differ where they are now, less the
+                   // rows shown right now that the scroll would uncover
 };
 
 // The best block of rows that the new screen has at a vertical offset from
@@ -168,7 +169,13 @@ rnd_Shift rnd_FindShift(const RenderState& st, const VideoMemory& vm) {
         ++y;
         ++from;
       }
-      if (gain > best.gain) best = rnd_Shift{k, a, y - 1, gain};
+      if (gain > best.gain) {
+        // The rows the scroll uncovers are lost: count those that were right.
+        int lo = k > 0 ? y : a + k, hi = k > 0 ? y - 1 + k : a - 1;
+        for (int r = lo; r <= hi; ++r)
+          if (st.row_known[r] && rnd_SameRow(vm.cells[r], st.shown[r])) --gain;
+        if (gain > best.gain) best = rnd_Shift{k, a, y - 1, gain};
+      }
       if (y == a) ++y;
     }
   }

@@ -1,0 +1,311 @@
+#include "platform/render.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace {
+
+// The sequences of an xterm-like terminal, written out by hand.
+std::string Cup(int r, int c) { return "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H"; }
+std::string Csr(int t, int b) { return "\x1b[" + std::to_string(t + 1) + ";" + std::to_string(b + 1) + "r"; }
+std::string Setaf(int c) { return c < 8 ? "\x1b[3" + std::to_string(c) + "m" : "\x1b[9" + std::to_string(c - 8) + "m"; }
+std::string Setab(int c) { return "\x1b[4" + std::to_string(c) + "m"; }
+
+TermCaps Caps(int colours, bool bce = false) {
+  return TermCaps{"\x1b[0m", "\x1b[1m",    "\x1b[5m", "\x1b[4m", "\x1b[7m", "\x1b[?25h", "\x1b[?25l",
+                  "\x1b[H\x1b[2J", "\x1b[K", "\n",     "\x1bM",  bce,       colours,    Cup,
+                  Csr,           Setaf,    Setab};
+}
+
+constexpr CellStyle kPlain{kDefaultColour, kDefaultColour, false, false, false, false, false};
+
+// A small terminal that understands exactly these sequences and fails the
+// test on any other control byte: what a real one would show.
+struct Emulator {
+  struct Shown {
+    char32_t glyph = U' ';
+    CellStyle style = kPlain;
+  };
+  int cols, rows;
+  std::vector<Shown> cells;
+  int x = 0, y = 0, top = 0, bottom;
+  CellStyle style = kPlain;
+  bool cursor_on = true;
+  bool bce;
+
+  Emulator(int c, int r, bool b) : cols(c), rows(r), cells(static_cast<size_t>(c * r)), bottom(r - 1), bce(b) {}
+  Shown& At(int cx, int cy) { return cells[static_cast<size_t>(cy * cols + cx)]; }
+
+  void ScrollUp() {
+    for (int r = top; r < bottom; ++r)
+      for (int c = 0; c < cols; ++c) At(c, r) = At(c, r + 1);
+    for (int c = 0; c < cols; ++c) At(c, bottom) = Shown{U' ', bce ? style : kPlain};
+  }
+  void ScrollDown() {
+    for (int r = bottom; r > top; --r)
+      for (int c = 0; c < cols; ++c) At(c, r) = At(c, r - 1);
+    for (int c = 0; c < cols; ++c) At(c, top) = Shown{U' ', bce ? style : kPlain};
+  }
+
+  void Sgr(const std::vector<int>& ps) {
+    for (int p : ps) {
+      if (p == 0) style = kPlain;
+      else if (p == 1) style.bold = true;
+      else if (p == 4) style.underline = true;
+      else if (p == 5) style.blink = true;
+      else if (p == 7) style.reverse = true;
+      else if (p >= 30 && p <= 37) style.fg = static_cast<uint8_t>(p - 30);
+      else if (p >= 90 && p <= 97) style.fg = static_cast<uint8_t>(p - 90 + 8);
+      else if (p >= 40 && p <= 47) style.bg = static_cast<uint8_t>(p - 40);
+      else ADD_FAILURE() << "SGR " << p;
+    }
+  }
+
+  void Feed(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+      auto b = static_cast<unsigned char>(s[i]);
+      if (b == 0x1B) {
+        if (i + 1 < s.size() && s[i + 1] == 'M') {
+          if (y == top) ScrollDown(); else if (y > 0) --y;
+          i += 2;
+          continue;
+        }
+        ASSERT_TRUE(i + 1 < s.size() && s[i + 1] == '[') << "escape at " << i;
+        size_t j = i + 2;
+        bool priv = j < s.size() && s[j] == '?';
+        if (priv) ++j;
+        std::vector<int> ps{0};
+        while (j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == ';')) {
+          if (s[j] == ';') ps.push_back(0); else ps.back() = ps.back() * 10 + (s[j] - '0');
+          ++j;
+        }
+        ASSERT_LT(j, s.size());
+        char f = s[j];
+        i = j + 1;
+        if (priv && ps[0] == 25) { cursor_on = f == 'h'; continue; }
+        ASSERT_FALSE(priv);
+        switch (f) {
+          case 'H': y = (ps.size() > 0 && ps[0] > 0 ? ps[0] : 1) - 1; x = (ps.size() > 1 ? ps[1] : 1) - 1; break;
+          case 'r': top = ps[0] - 1; bottom = ps[1] - 1; x = y = 0; break;
+          case 'm': Sgr(ps); break;
+          case 'K': for (int c = x; c < cols; ++c) At(c, y) = Shown{U' ', bce ? style : kPlain}; break;
+          case 'J': for (auto& c : cells) c = Shown{U' ', bce ? style : kPlain}; break;
+          default: ADD_FAILURE() << "CSI " << f;
+        }
+        continue;
+      }
+      if (b == '\n') {
+        if (y == bottom) ScrollUp(); else ++y;
+        ++i;
+        continue;
+      }
+      ASSERT_GE(b, 0x20) << "control byte " << int(b) << " reached the terminal";
+      ASSERT_NE(b, 0x7F);
+      // One UTF-8 character.
+      char32_t c = b;
+      size_t n = 1;
+      if (b >= 0xF0) { c = b & 7u; n = 4; } else if (b >= 0xE0) { c = b & 15u; n = 3; } else if (b >= 0xC0) { c = b & 31u; n = 2; }
+      for (size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+      i += n;
+      ASSERT_LT(x, cols);
+      At(x, y) = Shown{c, style};
+      if (x < cols - 1) ++x;
+    }
+  }
+
+  // The emulated screen shows vm: every glyph, and its style where a glyph
+  // is visible (a blank only shows its background).
+  void ExpectShows(const VideoMemory& vm, int colours) {
+    for (int r = 0; r < kScreenRows; ++r)
+      for (int c = 0; c < kScreenCols; ++c) {
+        Cell cell = vm.cells[r][c];
+        CellStyle want = colours == 0 ? MonochromeStyle(cell.attr) : ColourStyle(cell.attr, colours);
+        char32_t glyph = want.invisible ? U' ' : kCp437Glyph[cell.ch];
+        if (want.invisible) want = kPlain;
+        const Shown& got = At(c, r);
+        ASSERT_EQ(got.glyph, glyph) << "at " << c + 1 << "," << r + 1;
+        if (glyph == U' ') {
+          ASSERT_EQ(got.style.bg, want.bg) << "at " << c + 1 << "," << r + 1;
+          ASSERT_EQ(got.style.reverse, want.reverse) << "at " << c + 1 << "," << r + 1;
+        } else {
+          ASSERT_EQ(got.style, want) << "at " << c + 1 << "," << r + 1;
+        }
+      }
+  }
+};
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::memset(&vm, 0, sizeof vm);
+    Fill(0x07);
+    vm.cursor_visible = false;
+    Start(Caps(256));
+  }
+  void Fill(uint8_t attr) {
+    for (auto& row : vm.cells)
+      for (auto& c : row) c = Cell{' ', attr};
+  }
+  void Text(int x, int y, const std::string& s, uint8_t attr) {
+    for (size_t i = 0; i < s.size(); ++i) vm.cells[y - 1][x - 1 + static_cast<int>(i)] = Cell{static_cast<uint8_t>(s[i]), attr};
+  }
+  // One update, applied to the emulator; returns its size in bytes.
+  size_t Update() {
+    std::string out = RenderUpdate(st, vm, caps);
+    emu.Feed(out);
+    emu.ExpectShows(vm, caps.colours);
+    return out.size();
+  }
+  void Start(const TermCaps& c, int cols = 80, int rows = 25) {
+    caps = c;
+    emu = Emulator(cols, rows, c.bce);
+    RenderReset(st, cols, rows);
+  }
+
+  VideoMemory vm;
+  TermCaps caps = Caps(256);
+  RenderState st;
+  Emulator emu{80, 25, false};
+};
+
+// A viewer-like screen: a header row, 21 rows of text, two footer rows.
+void DrawViewer(RenderTest& t, VideoMemory& vm, int first_line) {
+  (void)t;
+  for (auto& row : vm.cells)
+    for (auto& c : row) c = Cell{' ', 0x1F};
+  auto put = [&](int x, int y, const std::string& s, uint8_t a) {
+    for (size_t i = 0; i < s.size(); ++i) vm.cells[y - 1][x - 1 + static_cast<int>(i)] = Cell{static_cast<uint8_t>(s[i]), a};
+  };
+  put(1, 1, " Beitrag 3300-048                                              ", 0x70);
+  static const char* const kWords[] = {"Leser", "fragen", "nach", "dem", "Drucker,", "die", "Redaktion",
+                                       "antwortet", "schnell", "und", "gern;", "Beitraege", "aus", "allen"};
+  for (int y = 2; y <= 22; ++y) {
+    std::string line;
+    int n = first_line + y;
+    unsigned seed = static_cast<unsigned>(n) * 2654435761u;
+    while (line.size() < 70) {
+      seed = seed * 1103515245u + 12345u;
+      line += std::string(kWords[(seed >> 16) % 14]) + " ";
+    }
+    put(1, y, line.substr(0, 72), 0x1F);
+  }
+  char foot[40];
+  std::snprintf(foot, sizeof foot, " Zeile %4d ", first_line + 2);
+  put(1, 24, foot, 0x3F);
+  put(20, 25, " ESC=Ende  F1=Hilfe ", 0x5E);
+}
+
+TEST_F(RenderTest, FirstUpdatePaintsAllThenOnlyChanges) {
+  for (int b = 0; b < 256; ++b) vm.cells[b / 80][b % 80] = Cell{static_cast<uint8_t>(b), static_cast<uint8_t>(b)};
+  Text(1, 25, "Ende", 0x4E);
+  Update();  // every byte as its glyph, no control byte reaches the terminal
+  EXPECT_EQ(Update(), 0u);
+  Text(40, 12, "X", 0x1E);
+  Text(44, 12, "Y", 0x1E);
+  size_t n = Update();
+  EXPECT_LT(n, 50u);  // one cursor move, two cells and the three between, with their styles
+}
+
+TEST_F(RenderTest, MonochromeShowsTheAdapterMeanings) {
+  Start(Caps(0));
+  Text(1, 1, "normal", 0x07);
+  Text(1, 2, "bright", 0x0F);
+  Text(1, 3, "under", 0x01);
+  Text(1, 4, "reverse", 0x70);
+  Text(1, 5, "hidden", 0x00);
+  Text(1, 6, "blue", 0x1F);
+  Update();
+  EXPECT_EQ(emu.At(0, 4).glyph, U' ');
+  EXPECT_TRUE(emu.At(0, 3).style.reverse);
+  EXPECT_TRUE(emu.At(0, 2).style.underline);
+  EXPECT_EQ(emu.At(0, 5).style.bg, kDefaultColour);
+}
+
+TEST_F(RenderTest, EightColoursShowBrightAsBold) {
+  Start(Caps(8, true));
+  Fill(0x1F);
+  Text(3, 3, "hell", 0x1E);
+  Text(3, 4, "dunkel", 0x17);
+  Update();
+  EXPECT_TRUE(emu.At(2, 2).style.bold);
+  EXPECT_FALSE(emu.At(2, 3).style.bold);
+}
+
+TEST_F(RenderTest, ScrollingTextCostsAboutOneLine) {
+  for (bool bce : {false, true}) {
+    Start(Caps(256, bce));
+    DrawViewer(*this, vm, 100);
+    Update();
+    // Down by one line: the text rows move up, one new row and the footer.
+    DrawViewer(*this, vm, 101);
+    size_t down = Update();
+    EXPECT_LE(down, 180u) << "bce " << bce;
+    // Up by one line; a page down by 21 rows is all new text.
+    DrawViewer(*this, vm, 100);
+    EXPECT_LE(Update(), 180u) << "bce " << bce;
+    DrawViewer(*this, vm, 121);
+    size_t page = Update();
+    EXPECT_GT(page, 10 * down) << "bce " << bce;
+  }
+}
+
+TEST_F(RenderTest, ScrollsOnATallerWiderTerminalAndWithoutScrollRegion) {
+  Start(Caps(256), 100, 40);
+  DrawViewer(*this, vm, 0);
+  Update();
+  DrawViewer(*this, vm, 3);
+  EXPECT_LE(Update(), 400u);
+
+  TermCaps no_csr = Caps(256);
+  no_csr.csr = nullptr;
+  Start(no_csr);
+  DrawViewer(*this, vm, 0);
+  Update();
+  DrawViewer(*this, vm, 1);
+  EXPECT_GT(Update(), 1000u);  // painted row by row, still right
+}
+
+TEST_F(RenderTest, BlockShiftsOfPartialRowsAndMixedChanges) {
+  // Rows that move within a window while other cells change as well.
+  DrawViewer(*this, vm, 0);
+  Update();
+  for (int step = 1; step <= 6; ++step) {
+    DrawViewer(*this, vm, step % 2 == 0 ? step * 2 : step);
+    Text(60, 10, "Treffer", static_cast<uint8_t>(0x4F + step));
+    Text(1, 24, "row 24", 0x2A);
+    Update();
+  }
+}
+
+TEST_F(RenderTest, CursorFollowsTheVideoMemory) {
+  Update();
+  vm.cursor_visible = true;
+  vm.cursor_x = 10;
+  vm.cursor_y = 5;
+  std::string out = RenderUpdate(st, vm, caps);
+  EXPECT_EQ(out, Cup(4, 9) + caps.cnorm);
+  vm.cursor_visible = false;
+  EXPECT_EQ(RenderUpdate(st, vm, caps), caps.civis);
+  EXPECT_EQ(RenderUpdate(st, vm, caps), "");
+}
+
+TEST_F(RenderTest, SizeScreenThenFullRepaint) {
+  Update();
+  std::string s = RenderSizeScreen(st, caps, "EWIRLO", 80, 24);
+  EXPECT_NE(s.find("have 80 × 24, need 80 × 25"), std::string::npos);
+  std::string narrow = RenderSizeScreen(st, caps, "EWIRLO", 12, 3);
+  EXPECT_EQ(narrow.find("need"), std::string::npos);  // cut to twelve columns
+  emu = Emulator(80, 25, false);
+  RenderReset(st, 80, 25);
+  Update();  // everything again, on a cleared terminal
+}
+
+}  // namespace
