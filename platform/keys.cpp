@@ -75,15 +75,16 @@ KeyParseResult key_Escape(std::string_view in, std::span<const KeySequence> extr
   if (m.longer_possible && more) return key_NeedMore();
   if (m.row != nullptr) return key_Extended(m.row->bytes.size(), m.row->scan);
 
-  if (in[1] != '[' && in[1] != 'O') {
-    // ESC and a key: Alt with that key, which no screen uses. A terminal that
-    // knows a sequence of its own starting so has given it as an extra row.
-    return key_Reject(2);
-  }
+  // ESC and a key that starts no sequence: the Escape key and then that key,
+  // typed ahead while the program was busy. (Alt with a key comes so too;
+  // no screen uses Alt, and dropping both would lose typed-ahead keys.)
+  if (in[1] != '[' && in[1] != 'O') return key_Accept(1, 27);
   long len = key_SyntaxLength(in);
   if (len > 0) return key_Reject(static_cast<std::size_t>(len));
   if (len < 0) return key_Reject(static_cast<std::size_t>(-len));
-  return more ? key_NeedMore() : key_Reject(in.size());
+  if (more) return key_NeedMore();
+  // Nothing came after ESC [ or ESC O: Escape and then [ or O typed.
+  return in.size() == 2 ? key_Accept(1, 27) : key_Reject(in.size());
 }
 
 KeyParseResult key_Utf8(std::string_view in, bool more) {

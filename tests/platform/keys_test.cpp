@@ -64,12 +64,13 @@ TEST(KeyDecoder, PlainBytesAndText) {
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.pc) << c.what;
 }
 
-TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
+TEST(KeyDecoder, UnknownSequencesAreDroppedWholeEscapeIsKept) {
   const Case cases[] = {
       {"shift+up, F12, an xterm modifier we do not use", "\x1b[1;2Aa\x1b[24~b\x1b[1;3Dc", "abc"},
       {"rxvt shifted key ends in $", "\x1b[2$d", "d"},
       {"SS3 keypad key", "\x1bOjx", "x"},
-      {"Alt+letter", "\x1bxy", "y"},
+      {"Escape and a key typed ahead (Alt+key comes so too)", "\x1bxy\x1b" "2", "\x1bxy\x1b" "2"},
+      {"Escape and [ or O typed, nothing after them", "\x1b[", "\x1b["},
       {"a sequence broken off by a new one", "\x1b[1;\x1b[A", Ext(72)},
       {"an unfinished sequence at the end", "k\x1b[1;5", "k"},
   };
@@ -105,11 +106,10 @@ TEST(KeyDecoder, SequencesSplitAcrossReads) {
   DecoderFeed(d, "\xa4", 1012, out);
   EXPECT_EQ(out, Ext(141) + "\x84");
 
-  // A sequence whose rest comes too late: the beginning is dropped, the rest
-  // arrives as the letters it is made of, but nothing of it as an extended key.
+  // A sequence whose rest comes too late is dropped as far as it came.
   KeyDecoder late;
   std::string o2;
-  DecoderFeed(late, "\x1b[", 1000, o2);
+  DecoderFeed(late, "\x1b[1;", 1000, o2);
   DecoderTick(late, 1100, o2);
   EXPECT_EQ(o2, "");
 }
