@@ -58,6 +58,7 @@ int TermStart() {
   CapsKeyRows(g_term.decoder.extra);
   g_term.decoder.escape_delay_ms = trm_EscapeDelay();
 
+  if (!TtySaveModes()) return trm_Fail(std::string("cannot read the terminal's modes: ") + std::strerror(errno));
   ResizeQuery();  // also prepares the restore the signal handlers write
   SignalsInstall();
   if (!TtyEnterRaw()) {

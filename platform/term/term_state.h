@@ -43,6 +43,7 @@ extern volatile sig_atomic_t g_term_repaint;   // SIGCONT: the terminal was some
 extern int g_term_wake_pipe[2];                // a byte here ends a poll early
 
 // tty.cpp
+bool TtySaveModes();  // before anything can want to restore them
 bool TtyEnterRaw();
 void TtyLeaveRaw();
 void TtyWrite(std::string_view bytes);

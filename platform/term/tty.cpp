@@ -40,8 +40,9 @@ size_t tty_Copy(char* dst, size_t cap, std::string_view a, std::string_view b) {
 
 }  // namespace
 
+bool TtySaveModes() { return tcgetattr(STDIN_FILENO, &g_term.saved) == 0; }
+
 bool TtyEnterRaw() {
-  if (tcgetattr(STDIN_FILENO, &g_term.saved) != 0) return false;
   struct termios t = g_term.saved;
   // No signals, flow control, CR translation or echo from keys: Ctrl+C, Ctrl+Z,
   // Ctrl+S and Ctrl+Q reach the program as key bytes.

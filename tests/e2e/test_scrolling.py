@@ -1,0 +1,72 @@
+"""What scrolling a long text costs on the terminal: the viewer moves its rows
+in video memory, and the terminal is made to scroll them instead of being
+sent them again."""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tmuxdrive  # noqa: E402
+from tmuxdrive import Pane, scratch_copy  # noqa: E402
+
+# less sends about 120 bytes for one line down in a text on this terminal.
+BYTES_PER_LINE = 180
+
+
+def open_course_text(p):
+    """From the start of e-wirlo 1997-01 to the long course in C (3150-001)."""
+    p.wait_for("E-WIRLO  Version 2.0")
+    p.keys("Enter")
+    p.wait_for("Falls es interesiert")
+    p.keys("Enter")
+    p.wait_for("Der Inhalt")
+    for _ in range(7):
+        p.keys("Down")  # to the main category "Programmierer"
+    p.wait_for("3150  C/C++")
+    for _ in range(5):
+        p.keys("C-Down")  # to the category 3150
+    p.keys("Enter")
+    p.wait_for("1997-01-3150")
+    p.keys("Enter")
+    p.wait_for("C für Umsteiger - Teil 1: Vom Quelltext zum Programm")
+
+
+def settled_size(path):
+    """The size of a file that is still being written, once it stops growing."""
+    last, stable_since = -1, time.monotonic()
+    while True:
+        size = os.path.getsize(path) if os.path.exists(path) else 0
+        if size != last:
+            last, stable_since = size, time.monotonic()
+        elif time.monotonic() - stable_since > 0.2:
+            return size
+        time.sleep(0.02)
+
+
+def test_one_line_down_costs_about_one_line(args):
+    d = scratch_copy(args.source, ["1997-01.DBF", "1997-01.DBT"])
+    with Pane([args.multi, "1997-01"], d) as p:
+        open_course_text(p)
+        p.wait_for("Zeile   22 von")
+        out = os.path.join(p.dir, "pane-output")
+        p.tmux("pipe-pane", "-o", "-t", "w", "cat > %s" % out)
+        start = settled_size(out)
+        lines = 10
+        for i in range(lines):
+            p.keys("Down")
+        p.wait_for("Zeile   %d von" % (22 + lines))
+        cost = settled_size(out) - start
+        assert cost <= lines * BYTES_PER_LINE, "%d lines down cost %d bytes" % (lines, cost)
+        # And back up: the same.
+        start = settled_size(out)
+        for i in range(lines):
+            p.keys("Up")
+        p.wait_for("Zeile   22 von")
+        cost = settled_size(out) - start
+        assert cost <= lines * BYTES_PER_LINE, "%d lines up cost %d bytes" % (lines, cost)
+        assert p.text()[2].startswith(" C für Umsteiger - Teil 1"), p.dump()
+
+
+if __name__ == "__main__":
+    tmuxdrive.run([test_one_line_down_costs_about_one_line])
