@@ -78,6 +78,24 @@ def test_stop_and_continue(args):
         assert p.terminal_restored() is None
 
 
+def test_other_terminal_types(args):
+    # tmux understands what these terminals' descriptions send; screen and the
+    # Linux console have eight colours (bright is bold), the console has no
+    # alternate screen (the program clears the screen at its end instead).
+    for term in ("xterm-256color", "screen", "linux"):
+        with Pane([args.multi], "/tmp", env={"TERM": term}) as p:
+            p.wait_for(VERSION_NOTES)
+            p.keys("Home")
+            p.wait_for(TITLE)
+            cells = p.cells()
+            for x, y, attr in ((26, 4, 0x1E), (34, 14, 0x7F), (28, 12, 0x7B), (73, 5, 0x00)):
+                assert cells[y - 1][x - 1].attr() == attr, (term, x, y, cells[y - 1][x - 1])
+            p.type("9")
+            assert p.wait_exit() == 0, term
+            problem = p.terminal_restored()
+            assert problem is None, (term, problem)
+
+
 def test_no_color_shows_monochrome(args):
     with Pane([args.multi], "/tmp", env={"NO_COLOR": "1"}) as p:
         p.wait_for(VERSION_NOTES)
@@ -96,5 +114,6 @@ if __name__ == "__main__":
         test_too_small_then_large_enough,
         test_signals_restore_the_terminal,
         test_stop_and_continue,
+        test_other_terminal_types,
         test_no_color_shows_monochrome,
     ])
