@@ -1,6 +1,6 @@
-"""What scrolling a long text costs on the terminal: the viewer moves its rows
-in video memory, and the terminal is made to scroll them instead of being
-sent them again."""
+"""The list and the viewer on a real terminal: what scrolling a long text
+costs (the viewer moves its rows in video memory, and the terminal is made to
+scroll them instead of being sent them again), and the bell of refused keys."""
 
 import os
 import sys
@@ -14,8 +14,8 @@ from tmuxdrive import Pane, scratch_copy  # noqa: E402
 BYTES_PER_LINE = 180
 
 
-def open_course_text(p):
-    """From the start of e-wirlo 1997-01 to the long course in C (3150-001)."""
+def open_course_list(p):
+    """From the start of e-wirlo 1997-01 to the list of category 3150."""
     p.wait_for("E-WIRLO  Version 2.0")
     p.keys("Enter")
     p.wait_for("Falls es interesiert")
@@ -28,6 +28,11 @@ def open_course_text(p):
         p.keys("C-Down")  # to the category 3150
     p.keys("Enter")
     p.wait_for("1997-01-3150")
+
+
+def open_course_text(p):
+    """On to the long course in C, the first post of 3150."""
+    open_course_list(p)
     p.keys("Enter")
     p.wait_for("C für Umsteiger - Teil 1: Vom Quelltext zum Programm")
 
@@ -68,5 +73,26 @@ def test_one_line_down_costs_about_one_line(args):
         assert p.text()[2].startswith(" C für Umsteiger - Teil 1"), p.dump()
 
 
+def test_refused_keys_ring_the_bell(args):
+    d = scratch_copy(args.source, ["1997-01.DBF", "1997-01.DBT"])
+    with Pane([args.multi, "1997-01"], d) as p:
+        open_course_list(p)
+        out = os.path.join(p.dir, "pane-output")
+        p.tmux("pipe-pane", "-o", "-t", "w", "cat > %s" % out)
+        settled_size(out)
+        # PgUp on the first page is refused: each refusal rings once, and
+        # keeps its quarter-second pause.
+        start = time.monotonic()
+        for _ in range(3):
+            p.keys("PPage")
+        bells = lambda: open(out, "rb").read().count(b"\a")
+        p.wait_until(lambda: bells() >= 3, 10, "three bells")
+        took = time.monotonic() - start
+        # Three bells, the last two each after the pause of the one before.
+        assert took >= 0.45, took
+        p.keys("Down")
+        p.wait_until(lambda: "►002" in p.text()[4], 5, "the cursor on the second post")
+        assert bells() == 3, bells()
+
 if __name__ == "__main__":
-    tmuxdrive.run([test_one_line_down_costs_about_one_line])
+    tmuxdrive.run([test_one_line_down_costs_about_one_line, test_refused_keys_ring_the_bell])
