@@ -39,9 +39,9 @@ struct AnalysisState {
   std::vector<uint64_t> order_keys;     // ordering pass: category, number, record
   std::vector<uint64_t> order_spare;
   std::vector<PostPlace> order_copy;
-  CategoryIndexHook cached_hook;                  // the catalogue the cache belongs to
-  std::array<uint8_t, 10001> category_cache;      // catalogue index + 0, or unknown
-  bool bar_shown;                       // the last issue had a progress bar ...
+  CategoryIndexHook cached_hook;        // the catalogue the cache was filled from
+  std::array<uint8_t, 10001> category_cache;  // index of each category 0 .. 10000, or unknown
+  bool bar_shown;                       // E-WIRLO: this issue had a progress bar ...
   int bar_x1, bar_x2;                   // ... over these columns, rows 22 to 24
 };
 
