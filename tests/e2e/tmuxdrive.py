@@ -141,7 +141,7 @@ class Pane:
         prog = " ".join(shlex.quote(a) for a in argv)
         d = shlex.quote(self.dir)
         wrapper = (
-            "stty -g > %(d)s/stty.before; echo $$ > %(d)s/shell.pid; "
+            "ulimit -c 0; stty -g > %(d)s/stty.before; echo $$ > %(d)s/shell.pid; "
             "env %(assigns)s %(prog)s; echo $? > %(d)s/status.tmp; "
             "stty -g > %(d)s/stty.after; mv %(d)s/status.tmp %(d)s/status; exec sleep 86400"
         ) % {"d": d, "assigns": assigns, "prog": prog}
@@ -242,7 +242,8 @@ class Pane:
             try:
                 kids = open("/proc/%s/task/%s/children" % (sh, sh)).read().split()
             except OSError:
-                kids = ""
+                r = subprocess.run(["ps", "-o", "pid=", "--ppid", sh], capture_output=True, text=True)
+                kids = r.stdout.split()
             if not kids:
                 time.sleep(0.02)
         return int(kids[0])
