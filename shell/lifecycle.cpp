@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "browse/catalogue.h"
 #include "browse/chains.h"
 #include "browse/toc.h"
 #include "browse/viewer.h"
@@ -88,6 +89,8 @@ void lc_RestoreScreen() {
   } else {
     g_issue.current_issue_name.clear();
   }
+  // The store's conflict end restores the attribute the program found.
+  g_store.start_attribute = g_shell.start_attribute;
   SetUpMemory();
   // Without the store no issue can be chosen from the menu, and the tables
   // of contents, lists and viewer of a named issue could not keep their
@@ -110,10 +113,9 @@ void lc_RestoreScreen() {
       lc_TitleMenu();
       SelectIssues();
     }
-    if (g_issue.loaded_issue_count > 0) {
-      AnalyseIssues();
-      lc_TableOfContentsLoop();
-    }
+    // When every chosen issue was refused (damaged files), there is no table
+    // of contents to show: back to the title menu.
+    if (g_issue.loaded_issue_count > 0 && AnalyseIssues()) lc_TableOfContentsLoop();
     g_issue.current_issue_name.clear();
   }
 }
@@ -147,8 +149,9 @@ void lc_RestoreScreen() {
     DosCheck(DosClose(data));
     DosCheck(DosOpenRead(name + ".dbt", &g_issue.memo_file));
 
-    AnalyseIssue();
-    lc_TableOfContentsLoop();
+    // A refused issue (damaged files) has said why in its error box; the
+    // title menu comes back.
+    if (AnalyseIssue()) lc_TableOfContentsLoop();
     lc_CloseMemoFile();
 
     g_issue.current_issue_name.clear();
@@ -165,6 +168,10 @@ void RunLifecycle(const CommandLine& cmd) {
 }
 
 void MainLoop() {
+  // The issue modules lie below the shell and the catalogue: they reach the
+  // exit path and the catalogue index through hooks set here.
+  g_issue_exit_path = ExitPath;
+  g_category_index = CategoryIndex;
   if (g_edition->multi_issue) lc_MainLoopMulti();
   lc_MainLoopSingle();
 }
