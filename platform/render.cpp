@@ -218,6 +218,7 @@ void RenderReset(RenderState& st, int term_cols, int term_rows) {
   st.sgr_known = false;
   st.cursor_on = -1;
   st.skip_last_cell = false;
+  st.scrolls = 0;
 }
 
 std::string RenderUpdate(RenderState& st, const VideoMemory& vm, const TermCaps& caps) {
@@ -231,12 +232,14 @@ std::string RenderUpdate(RenderState& st, const VideoMemory& vm, const TermCaps&
     for (bool& k : st.row_known) k = false;
     st.need_clear = false;
   }
+  st.scrolls = 0;
   if (caps.csr != nullptr && !caps.ind.empty() && !caps.ri.empty()) {
     // A scroll costs about three cursor moves; three rows it saves are worth it.
     for (int round = 0; round < 3; ++round) {
       rnd_Shift s = rnd_FindShift(st, vm);
       if (s.gain < 3) break;
       rnd_Scroll(st, out, s, caps);
+      ++st.scrolls;
     }
   }
   for (int y = 0; y < kScreenRows; ++y) rnd_PaintRow(st, out, vm, y, caps);

@@ -34,6 +34,7 @@ struct RenderState {
   bool sgr_known;
   int cursor_on;       // -1 not known, 0 hidden, 1 shown
   bool skip_last_cell; // writing the bottom-right cell would scroll the terminal
+  int scrolls;         // scrolls the last update made (for the log)
 };
 
 // Forgets what the terminal shows; the next update clears it and paints all.

@@ -30,6 +30,7 @@ void inp_Pump(int timeout_ms) {
     char buf[4096];
     ssize_t r = read(STDIN_FILENO, buf, sizeof buf);
     if (r > 0) {
+      LogBytes("terminal sent", std::string_view(buf, static_cast<size_t>(r)));
       DecoderFeed(g_term.decoder, std::string_view(buf, static_cast<size_t>(r)), ClockNowMs(), pc);
     } else if (r == 0 || (errno != EINTR && errno != EAGAIN)) {
       // The terminal has gone: end as on a hang-up.
@@ -37,6 +38,7 @@ void inp_Pump(int timeout_ms) {
     }
   }
   DecoderTick(g_term.decoder, ClockNowMs(), pc);
+  if (!pc.empty()) LogBytes("  keys", pc);
   inp_Decoded(pc);
 }
 

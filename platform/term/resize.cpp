@@ -26,6 +26,7 @@ void ResizeQuery() {
   g_term.size_ok = cols >= kScreenCols && rows >= kScreenRows;
   g_term.size_screen_shown = false;
   RenderReset(g_term.render, cols, rows);
+  LogLine("size: %d x %d", cols, rows);
   // Writing the bottom-right cell scrolls a terminal that wraps at once,
   // unless the wrap can be switched off.
   g_term.render.skip_last_cell = CapsFlag("am") && !CapsFlag("xenl") && !g_term.use_rmam &&

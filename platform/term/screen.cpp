@@ -16,10 +16,13 @@ void ScreenPresent(bool urgent) {
   if (!g_term.size_ok) {
     if (!g_term.size_screen_shown) {
       TtyWrite(RenderSizeScreen(g_term.render, g_term.caps, g_term.program, g_term.cols, g_term.rows));
+      LogLine("size screen: %d x %d", g_term.cols, g_term.rows);
       g_term.size_screen_shown = true;
     }
     return;
   }
   std::string out = RenderUpdate(g_term.render, g_vmem, g_term.caps);
-  if (!out.empty()) TtyWrite(out);
+  if (out.empty()) return;
+  TtyWrite(out);
+  LogLine("update%s: %zu bytes, %d scrolls", urgent ? "" : " (progress)", out.size(), g_term.render.scrolls);
 }

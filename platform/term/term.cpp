@@ -48,6 +48,7 @@ int TermStart() {
     return trm_Fail("not a terminal: standard input and output must both be a terminal (80 x 25)");
   std::string why;
   if (!CapsLoad(why)) return trm_Fail(why);
+  LogOpen();
 
   size_t i = 0;
   for (const char* p = program_invocation_short_name; *p != '\0' && i + 1 < sizeof g_term.program; ++p)
@@ -67,6 +68,9 @@ int TermStart() {
   }
   g_term.started = true;
   std::atexit(TermStop);
+  LogLine("start: TERM=%s, %d x %d, %d colours, %zu terminfo key rows, scroll region %s", std::getenv("TERM") != nullptr ? std::getenv("TERM") : "",
+          g_term.cols, g_term.rows, g_term.caps.colours, g_term.decoder.extra.size(),
+          g_term.caps.csr != nullptr ? "yes" : "no");
 
   g_platform = PlatformHooks{InputReadKeyByte, InputKeyWaiting, InputFlushKeyboard, trm_Present,
                              ClockTimeHundredths, ClockSleepMs, SoundStartTone, SoundStopTone};

@@ -86,6 +86,12 @@ uint8_t InputReadKeyByte();
 bool InputKeyWaiting();
 void InputFlushKeyboard();
 
+// log.cpp: off unless WIRLO_TERM_LOG names a file.
+void LogOpen();
+bool LogOn();
+void LogLine(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void LogBytes(const char* what, std::string_view bytes);
+
 // sound.cpp
 void SoundStartTone(unsigned hz);
 void SoundStopTone();
