@@ -29,7 +29,8 @@ void key_LookUp(std::string_view input, std::span<const KeySequence> rows, key_M
   for (const KeySequence& r : rows) {
     if (r.bytes.empty()) continue;
     if (input.size() >= r.bytes.size()) {
-      if (input.substr(0, r.bytes.size()) == r.bytes && (m.row == nullptr || r.bytes.size() > m.row->bytes.size()))
+      if (input.substr(0, r.bytes.size()) == r.bytes &&
+          (m.row == nullptr || r.bytes.size() > m.row->bytes.size()))
         m.row = &r;
     } else if (r.bytes.substr(0, input.size()) == input) {
       m.longer_possible = true;
@@ -46,11 +47,15 @@ void key_LookUp(std::string_view input, std::span<const KeySequence> rows, key_M
 long key_SyntaxLength(std::string_view in) {
   std::size_t i = 2;
   if (in[1] == '[' && in.size() > 2 && in[2] == '[') return in.size() > 3 ? 4 : 0;
-  while (i < in.size() && static_cast<unsigned char>(in[i]) >= 0x30 && static_cast<unsigned char>(in[i]) <= 0x3F) ++i;
+  while (i < in.size() && static_cast<unsigned char>(in[i]) >= 0x30 &&
+         static_cast<unsigned char>(in[i]) <= 0x3F)
+    ++i;
   // rxvt ends shifted editing keys with '$' (ESC [ 2 $), an intermediate byte
   // by the syntax.
   if (i < in.size() && in[i] == '$') return static_cast<long>(i + 1);
-  while (i < in.size() && static_cast<unsigned char>(in[i]) >= 0x20 && static_cast<unsigned char>(in[i]) <= 0x2F) ++i;
+  while (i < in.size() && static_cast<unsigned char>(in[i]) >= 0x20 &&
+         static_cast<unsigned char>(in[i]) <= 0x2F)
+    ++i;
   if (i == in.size()) return 0;
   auto f = static_cast<unsigned char>(in[i]);
   if (f >= 0x40 && f <= 0x7E) return static_cast<long>(i + 1);

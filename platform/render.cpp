@@ -21,7 +21,9 @@ CellStyle rnd_StyleOf(uint8_t attr, const TermCaps& caps) {
   return ColourStyle(attr, caps.colours);
 }
 
-bool rnd_Invisible(uint8_t attr, const TermCaps& caps) { return caps.colours == 0 && MonochromeStyle(attr).invisible; }
+bool rnd_Invisible(uint8_t attr, const TermCaps& caps) {
+  return caps.colours == 0 && MonochromeStyle(attr).invisible;
+}
 
 void rnd_AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -147,10 +149,10 @@ void rnd_PaintRow(RenderState& st, std::string& out, const VideoMemory& vm, int 
 }
 
 struct rnd_Shift {
-  int k = 0;       // rows moved; positive: up
+  int k = 0;         // rows moved; positive: up
   int a = 0, b = 0;  // the rows of the new screen that the shift supplies
-  int gain = 0;    // of them, rows that differ where they are now, less the
-                   // rows shown right now that the scroll would uncover
+  int gain = 0;      // of them, rows that differ where they are now, less the
+                     // rows shown right now that the scroll would uncover
 };
 
 // The best block of rows that the new screen has at a vertical offset from
@@ -244,8 +246,8 @@ std::string RenderUpdate(RenderState& st, const VideoMemory& vm, const TermCaps&
   }
   for (int y = 0; y < kScreenRows; ++y) rnd_PaintRow(st, out, vm, y, caps);
 
-  bool want_cursor = vm.cursor_visible && vm.cursor_x >= 1 && vm.cursor_x <= kScreenCols && vm.cursor_y >= 1 &&
-                     vm.cursor_y <= kScreenRows;
+  bool want_cursor = vm.cursor_visible && vm.cursor_x >= 1 && vm.cursor_x <= kScreenCols &&
+                     vm.cursor_y >= 1 && vm.cursor_y <= kScreenRows;
   if (want_cursor) {
     rnd_MoveTo(st, out, vm.cursor_x - 1, vm.cursor_y - 1, caps);
     if (st.cursor_on != 1) out += caps.cnorm;

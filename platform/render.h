@@ -27,14 +27,14 @@ struct TermCaps {
 struct RenderState {
   Cell shown[kScreenRows][kScreenCols];  // what the terminal shows, where row_known
   bool row_known[kScreenRows];
-  bool need_clear;     // the terminal holds something else: clear, then paint all
+  bool need_clear;  // the terminal holds something else: clear, then paint all
   int term_cols, term_rows;
-  int cur_x, cur_y;    // the terminal's cursor, 0-based; -1 when not known
-  CellStyle sgr;       // the terminal's current style, when sgr_known
+  int cur_x, cur_y;  // the terminal's cursor, 0-based; -1 when not known
+  CellStyle sgr;     // the terminal's current style, when sgr_known
   bool sgr_known;
-  int cursor_on;       // -1 not known, 0 hidden, 1 shown
-  bool skip_last_cell; // writing the bottom-right cell would scroll the terminal
-  int scrolls;         // scrolls the last update made (for the log)
+  int cursor_on;        // -1 not known, 0 hidden, 1 shown
+  bool skip_last_cell;  // writing the bottom-right cell would scroll the terminal
+  int scrolls;          // scrolls the last update made (for the log)
 };
 
 // Forgets what the terminal shows; the next update clears it and paints all.

@@ -99,15 +99,15 @@ void CapsKeyRows(std::vector<KeySequence>& rows) {
     uint8_t scan;
   };
   static const Named kNames[] = {
-      {"kcuu1", scan::kUp},       {"kcud1", scan::kDown},       {"kcub1", scan::kLeft},
-      {"kcuf1", scan::kRight},    {"kpp", scan::kPgUp},         {"knp", scan::kPgDn},
-      {"khome", scan::kHome},     {"kend", scan::kEnd},         {"kich1", scan::kInsert},
-      {"kdch1", scan::kDelete},   {"kf1", scan::kF1 + 0},       {"kf2", scan::kF1 + 1},
-      {"kf3", scan::kF1 + 2},     {"kf4", scan::kF1 + 3},       {"kf5", scan::kF1 + 4},
-      {"kf6", scan::kF1 + 5},     {"kf7", scan::kF1 + 6},       {"kf8", scan::kF1 + 7},
-      {"kf9", scan::kF1 + 8},     {"kf10", scan::kF1 + 9},      {"kUP5", scan::kCtrlUp},
-      {"kDN5", scan::kCtrlDown},  {"kLFT5", scan::kCtrlLeft},   {"kRIT5", scan::kCtrlRight},
-      {"kHOM5", scan::kCtrlHome}, {"kEND5", scan::kCtrlEnd},    {"kPRV5", scan::kCtrlPgUp},
+      {"kcuu1", scan::kUp},       {"kcud1", scan::kDown},     {"kcub1", scan::kLeft},
+      {"kcuf1", scan::kRight},    {"kpp", scan::kPgUp},       {"knp", scan::kPgDn},
+      {"khome", scan::kHome},     {"kend", scan::kEnd},       {"kich1", scan::kInsert},
+      {"kdch1", scan::kDelete},   {"kf1", scan::kF1 + 0},     {"kf2", scan::kF1 + 1},
+      {"kf3", scan::kF1 + 2},     {"kf4", scan::kF1 + 3},     {"kf5", scan::kF1 + 4},
+      {"kf6", scan::kF1 + 5},     {"kf7", scan::kF1 + 6},     {"kf8", scan::kF1 + 7},
+      {"kf9", scan::kF1 + 8},     {"kf10", scan::kF1 + 9},    {"kUP5", scan::kCtrlUp},
+      {"kDN5", scan::kCtrlDown},  {"kLFT5", scan::kCtrlLeft}, {"kRIT5", scan::kCtrlRight},
+      {"kHOM5", scan::kCtrlHome}, {"kEND5", scan::kCtrlEnd},  {"kPRV5", scan::kCtrlPgUp},
       {"kNXT5", scan::kCtrlPgDn},
   };
   // The strings stay for the whole run; the rows point into them.

@@ -22,7 +22,9 @@ uint32_t ClockTimeHundredths() {
 }
 
 void ClockSleepMs(unsigned ms) {
-  struct timespec want{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  struct timespec want {
+    static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L
+  };
   while (nanosleep(&want, &want) != 0 && errno == EINTR) {
   }
 }

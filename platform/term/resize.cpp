@@ -8,7 +8,7 @@
 #include "platform/term/term_state.h"
 
 void ResizeQuery() {
-  struct winsize ws{};
+  struct winsize ws {};
   int cols = 0, rows = 0;
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
     cols = ws.ws_col;
@@ -29,8 +29,8 @@ void ResizeQuery() {
   LogLine("size: %d x %d", cols, rows);
   // Writing the bottom-right cell scrolls a terminal that wraps at once,
   // unless the wrap can be switched off.
-  g_term.render.skip_last_cell = CapsFlag("am") && !CapsFlag("xenl") && !g_term.use_rmam &&
-                                 cols == kScreenCols && rows == kScreenRows;
+  g_term.render.skip_last_cell =
+      CapsFlag("am") && !CapsFlag("xenl") && !g_term.use_rmam && cols == kScreenCols && rows == kScreenRows;
 
   // The restore must reset the scroll region over the rows there are now;
   // no signal may see it half-built.

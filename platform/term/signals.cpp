@@ -16,8 +16,8 @@ int g_term_wake_pipe[2] = {-1, -1};
 
 namespace {
 
-constexpr int kAllSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS,
-                               SIGFPE,  SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE};
+constexpr int kAllSignals[] = {SIGTERM, SIGHUP, SIGINT,  SIGQUIT, SIGSEGV,  SIGABRT,
+                               SIGBUS,  SIGFPE, SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE};
 struct sigaction sig_old[sizeof kAllSignals / sizeof kAllSignals[0]];
 
 void sig_Wake() {
@@ -29,7 +29,7 @@ void sig_Wake() {
 }
 
 void sig_Default(int sig) {
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = SIG_DFL;
   sigemptyset(&sa.sa_mask);
   sigaction(sig, &sa, nullptr);
@@ -61,7 +61,7 @@ void sig_Stop(int) {
 
 void sig_Continue(int) {
   // Back from a stop (ours or SIGSTOP): the shell had the terminal meanwhile.
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = sig_Stop;
   sigemptyset(&sa.sa_mask);
   sigaction(SIGTSTP, &sa, nullptr);
@@ -86,7 +86,7 @@ void SignalsInstall() {
   }
   for (size_t i = 0; i < sizeof kAllSignals / sizeof kAllSignals[0]; ++i) {
     int sig = kAllSignals[i];
-    struct sigaction sa{};
+    struct sigaction sa {};
     sigemptyset(&sa.sa_mask);
     // Resizes and stops must not break off the others' restore half-way.
     sigaddset(&sa.sa_mask, SIGWINCH);
@@ -106,5 +106,6 @@ void SignalsInstall() {
 }
 
 void SignalsRestore() {
-  for (size_t i = 0; i < sizeof kAllSignals / sizeof kAllSignals[0]; ++i) sigaction(kAllSignals[i], &sig_old[i], nullptr);
+  for (size_t i = 0; i < sizeof kAllSignals / sizeof kAllSignals[0]; ++i)
+    sigaction(kAllSignals[i], &sig_old[i], nullptr);
 }

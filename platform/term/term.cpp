@@ -59,7 +59,8 @@ int TermStart() {
   CapsKeyRows(g_term.decoder.extra);
   g_term.decoder.escape_delay_ms = trm_EscapeDelay();
 
-  if (!TtySaveModes()) return trm_Fail(std::string("cannot read the terminal's modes: ") + std::strerror(errno));
+  if (!TtySaveModes())
+    return trm_Fail(std::string("cannot read the terminal's modes: ") + std::strerror(errno));
   ResizeQuery();  // also prepares the restore the signal handlers write
   SignalsInstall();
   if (!TtyEnterRaw()) {
@@ -68,12 +69,12 @@ int TermStart() {
   }
   g_term.started = true;
   std::atexit(TermStop);
-  LogLine("start: TERM=%s, %d x %d, %d colours, %zu terminfo key rows, scroll region %s", std::getenv("TERM") != nullptr ? std::getenv("TERM") : "",
-          g_term.cols, g_term.rows, g_term.caps.colours, g_term.decoder.extra.size(),
-          g_term.caps.csr != nullptr ? "yes" : "no");
+  LogLine("start: TERM=%s, %d x %d, %d colours, %zu terminfo key rows, scroll region %s",
+          std::getenv("TERM") != nullptr ? std::getenv("TERM") : "", g_term.cols, g_term.rows,
+          g_term.caps.colours, g_term.decoder.extra.size(), g_term.caps.csr != nullptr ? "yes" : "no");
 
-  g_platform = PlatformHooks{InputReadKeyByte, InputKeyWaiting, InputFlushKeyboard, trm_Present,
-                             ClockTimeHundredths, ClockSleepMs, SoundStartTone, SoundStopTone};
+  g_platform = PlatformHooks{InputReadKeyByte,    InputKeyWaiting, InputFlushKeyboard, trm_Present,
+                             ClockTimeHundredths, ClockSleepMs,    SoundStartTone,     SoundStopTone};
   return 0;
 }
 

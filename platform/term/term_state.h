@@ -17,16 +17,16 @@
 
 struct TermState {
   bool started;
-  char program[16];        // the program's name in capitals, for messages
-  struct termios saved;    // the terminal's modes before we changed them
+  char program[16];      // the program's name in capitals, for messages
+  struct termios saved;  // the terminal's modes before we changed them
   struct termios raw;
   TermCaps caps;
-  std::string enter_seq;   // alternate screen, no auto margins, cursor off
-  std::string leave_seq;   // everything back as it was
+  std::string enter_seq;  // alternate screen, no auto margins, cursor off
+  std::string leave_seq;  // everything back as it was
   bool use_rmam;
   RenderState render;
-  int cols, rows;          // the terminal's size
-  bool size_ok;            // at least 80 x 25
+  int cols, rows;  // the terminal's size
+  bool size_ok;    // at least 80 x 25
   bool size_screen_shown;
   uint64_t last_present_ms;
   KeyDecoder decoder;
@@ -38,9 +38,9 @@ struct TermState {
 extern TermState g_term;
 
 // Raised by the signal handlers, read by the main flow.
-extern volatile sig_atomic_t g_term_resized;   // SIGWINCH: ask the size again
-extern volatile sig_atomic_t g_term_repaint;   // SIGCONT: the terminal was someone else's
-extern int g_term_wake_pipe[2];                // a byte here ends a poll early
+extern volatile sig_atomic_t g_term_resized;  // SIGWINCH: ask the size again
+extern volatile sig_atomic_t g_term_repaint;  // SIGCONT: the terminal was someone else's
+extern int g_term_wake_pipe[2];               // a byte here ends a poll early
 
 // tty.cpp
 bool TtySaveModes();  // before anything can want to restore them

@@ -36,7 +36,8 @@ TEST(KeyDecoder, ExtendedKeysOfEveryTerminal) {
       {"insert delete pgup pgdn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", Ext(82) + Ext(83) + Ext(73) + Ext(81)},
       {"F1-F4 SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", Ext(59) + Ext(60) + Ext(61) + Ext(62)},
       {"F1-F4 rxvt", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~", Ext(59) + Ext(60) + Ext(61) + Ext(62)},
-      {"F1-F5 Linux console", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", Ext(59) + Ext(60) + Ext(61) + Ext(62) + Ext(63)},
+      {"F1-F5 Linux console", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
+       Ext(59) + Ext(60) + Ext(61) + Ext(62) + Ext(63)},
       {"F5-F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
        Ext(63) + Ext(64) + Ext(65) + Ext(66) + Ext(67) + Ext(68)},
       {"xterm Ctrl forms", "\x1b[1;5H\x1b[1;5F\x1b[1;5A\x1b[1;5B\x1b[1;5D\x1b[1;5C\x1b[5;5~\x1b[6;5~",
@@ -69,7 +70,11 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWholeEscapeIsKept) {
       {"shift+up, F12, an xterm modifier we do not use", "\x1b[1;2Aa\x1b[24~b\x1b[1;3Dc", "abc"},
       {"rxvt shifted key ends in $", "\x1b[2$d", "d"},
       {"SS3 keypad key", "\x1bOjx", "x"},
-      {"Escape and a key typed ahead (Alt+key comes so too)", "\x1bxy\x1b" "2", "\x1bxy\x1b" "2"},
+      {"Escape and a key typed ahead (Alt+key comes so too)",
+       "\x1bxy\x1b"
+       "2",
+       "\x1bxy\x1b"
+       "2"},
       {"Escape and [ or O typed, nothing after them", "\x1b[", "\x1b["},
       {"a sequence broken off by a new one", "\x1b[1;\x1b[A", Ext(72)},
       {"an unfinished sequence at the end", "k\x1b[1;5", "k"},

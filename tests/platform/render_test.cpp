@@ -15,13 +15,16 @@ namespace {
 // The sequences of an xterm-like terminal, written out by hand.
 std::string Cup(int r, int c) { return "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H"; }
 std::string Csr(int t, int b) { return "\x1b[" + std::to_string(t + 1) + ";" + std::to_string(b + 1) + "r"; }
-std::string Setaf(int c) { return c < 8 ? "\x1b[3" + std::to_string(c) + "m" : "\x1b[9" + std::to_string(c - 8) + "m"; }
+std::string Setaf(int c) {
+  return c < 8 ? "\x1b[3" + std::to_string(c) + "m" : "\x1b[9" + std::to_string(c - 8) + "m";
+}
 std::string Setab(int c) { return "\x1b[4" + std::to_string(c) + "m"; }
 
 TermCaps Caps(int colours, bool bce = false) {
-  return TermCaps{"\x1b[0m", "\x1b[1m",    "\x1b[5m", "\x1b[4m", "\x1b[7m", "\x1b[?25h", "\x1b[?25l",
-                  "\x1b[H\x1b[2J", "\x1b[K", "\n",     "\x1bM",  bce,       colours,    Cup,
-                  Csr,           Setaf,    Setab};
+  return TermCaps{"\x1b[0m",   "\x1b[1m",   "\x1b[5m",       "\x1b[4m", "\x1b[7m",
+                  "\x1b[?25h", "\x1b[?25l", "\x1b[H\x1b[2J", "\x1b[K",  "\n",
+                  "\x1bM",     bce,         colours,         Cup,       Csr,
+                  Setaf,       Setab};
 }
 
 constexpr CellStyle kPlain{kDefaultColour, kDefaultColour, false, false, false, false, false};
@@ -40,7 +43,8 @@ struct Emulator {
   bool cursor_on = true;
   bool bce;
 
-  Emulator(int c, int r, bool b) : cols(c), rows(r), cells(static_cast<size_t>(c * r)), bottom(r - 1), bce(b) {}
+  Emulator(int c, int r, bool b)
+      : cols(c), rows(r), cells(static_cast<size_t>(c * r)), bottom(r - 1), bce(b) {}
   Shown& At(int cx, int cy) { return cells[static_cast<size_t>(cy * cols + cx)]; }
 
   void ScrollUp() {
@@ -56,15 +60,24 @@ struct Emulator {
 
   void Sgr(const std::vector<int>& ps) {
     for (int p : ps) {
-      if (p == 0) style = kPlain;
-      else if (p == 1) style.bold = true;
-      else if (p == 4) style.underline = true;
-      else if (p == 5) style.blink = true;
-      else if (p == 7) style.reverse = true;
-      else if (p >= 30 && p <= 37) style.fg = static_cast<uint8_t>(p - 30);
-      else if (p >= 90 && p <= 97) style.fg = static_cast<uint8_t>(p - 90 + 8);
-      else if (p >= 40 && p <= 47) style.bg = static_cast<uint8_t>(p - 40);
-      else ADD_FAILURE() << "SGR " << p;
+      if (p == 0)
+        style = kPlain;
+      else if (p == 1)
+        style.bold = true;
+      else if (p == 4)
+        style.underline = true;
+      else if (p == 5)
+        style.blink = true;
+      else if (p == 7)
+        style.reverse = true;
+      else if (p >= 30 && p <= 37)
+        style.fg = static_cast<uint8_t>(p - 30);
+      else if (p >= 90 && p <= 97)
+        style.fg = static_cast<uint8_t>(p - 90 + 8);
+      else if (p >= 40 && p <= 47)
+        style.bg = static_cast<uint8_t>(p - 40);
+      else
+        ADD_FAILURE() << "SGR " << p;
     }
   }
 
@@ -74,7 +87,10 @@ struct Emulator {
       auto b = static_cast<unsigned char>(s[i]);
       if (b == 0x1B) {
         if (i + 1 < s.size() && s[i + 1] == 'M') {
-          if (y == top) ScrollDown(); else if (y > 0) --y;
+          if (y == top)
+            ScrollDown();
+          else if (y > 0)
+            --y;
           i += 2;
           continue;
         }
@@ -84,26 +100,49 @@ struct Emulator {
         if (priv) ++j;
         std::vector<int> ps{0};
         while (j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == ';')) {
-          if (s[j] == ';') ps.push_back(0); else ps.back() = ps.back() * 10 + (s[j] - '0');
+          if (s[j] == ';')
+            ps.push_back(0);
+          else
+            ps.back() = ps.back() * 10 + (s[j] - '0');
           ++j;
         }
         ASSERT_LT(j, s.size());
         char f = s[j];
         i = j + 1;
-        if (priv && ps[0] == 25) { cursor_on = f == 'h'; continue; }
+        if (priv && ps[0] == 25) {
+          cursor_on = f == 'h';
+          continue;
+        }
         ASSERT_FALSE(priv);
         switch (f) {
-          case 'H': y = (ps.size() > 0 && ps[0] > 0 ? ps[0] : 1) - 1; x = (ps.size() > 1 ? ps[1] : 1) - 1; break;
-          case 'r': top = ps[0] - 1; bottom = ps[1] - 1; x = y = 0; break;
-          case 'm': Sgr(ps); break;
-          case 'K': for (int c = x; c < cols; ++c) At(c, y) = Shown{U' ', bce ? style : kPlain}; break;
-          case 'J': for (auto& c : cells) c = Shown{U' ', bce ? style : kPlain}; break;
-          default: ADD_FAILURE() << "CSI " << f;
+          case 'H':
+            y = (ps.size() > 0 && ps[0] > 0 ? ps[0] : 1) - 1;
+            x = (ps.size() > 1 ? ps[1] : 1) - 1;
+            break;
+          case 'r':
+            top = ps[0] - 1;
+            bottom = ps[1] - 1;
+            x = y = 0;
+            break;
+          case 'm':
+            Sgr(ps);
+            break;
+          case 'K':
+            for (int c = x; c < cols; ++c) At(c, y) = Shown{U' ', bce ? style : kPlain};
+            break;
+          case 'J':
+            for (auto& c : cells) c = Shown{U' ', bce ? style : kPlain};
+            break;
+          default:
+            ADD_FAILURE() << "CSI " << f;
         }
         continue;
       }
       if (b == '\n') {
-        if (y == bottom) ScrollUp(); else ++y;
+        if (y == bottom)
+          ScrollUp();
+        else
+          ++y;
         ++i;
         continue;
       }
@@ -112,7 +151,16 @@ struct Emulator {
       // One UTF-8 character.
       char32_t c = b;
       size_t n = 1;
-      if (b >= 0xF0) { c = b & 7u; n = 4; } else if (b >= 0xE0) { c = b & 15u; n = 3; } else if (b >= 0xC0) { c = b & 31u; n = 2; }
+      if (b >= 0xF0) {
+        c = b & 7u;
+        n = 4;
+      } else if (b >= 0xE0) {
+        c = b & 15u;
+        n = 3;
+      } else if (b >= 0xC0) {
+        c = b & 31u;
+        n = 2;
+      }
       for (size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
       i += n;
       ASSERT_LT(x, cols);
@@ -155,7 +203,8 @@ class RenderTest : public ::testing::Test {
       for (auto& c : row) c = Cell{' ', attr};
   }
   void Text(int x, int y, const std::string& s, uint8_t attr) {
-    for (size_t i = 0; i < s.size(); ++i) vm.cells[y - 1][x - 1 + static_cast<int>(i)] = Cell{static_cast<uint8_t>(s[i]), attr};
+    for (size_t i = 0; i < s.size(); ++i)
+      vm.cells[y - 1][x - 1 + static_cast<int>(i)] = Cell{static_cast<uint8_t>(s[i]), attr};
   }
   // One update, applied to the emulator; returns its size in bytes.
   size_t Update() {
@@ -182,11 +231,13 @@ void DrawViewer(RenderTest& t, VideoMemory& vm, int first_line) {
   for (auto& row : vm.cells)
     for (auto& c : row) c = Cell{' ', 0x1F};
   auto put = [&](int x, int y, const std::string& s, uint8_t a) {
-    for (size_t i = 0; i < s.size(); ++i) vm.cells[y - 1][x - 1 + static_cast<int>(i)] = Cell{static_cast<uint8_t>(s[i]), a};
+    for (size_t i = 0; i < s.size(); ++i)
+      vm.cells[y - 1][x - 1 + static_cast<int>(i)] = Cell{static_cast<uint8_t>(s[i]), a};
   };
   put(1, 1, " Beitrag 3300-048                                              ", 0x70);
-  static const char* const kWords[] = {"Leser", "fragen", "nach", "dem", "Drucker,", "die", "Redaktion",
-                                       "antwortet", "schnell", "und", "gern;", "Beitraege", "aus", "allen"};
+  static const char* const kWords[] = {"Leser", "fragen",    "nach",      "dem",     "Drucker,",
+                                       "die",   "Redaktion", "antwortet", "schnell", "und",
+                                       "gern;", "Beitraege", "aus",       "allen"};
   for (int y = 2; y <= 22; ++y) {
     std::string line;
     int n = first_line + y;
@@ -204,7 +255,8 @@ void DrawViewer(RenderTest& t, VideoMemory& vm, int first_line) {
 }
 
 TEST_F(RenderTest, FirstUpdatePaintsAllThenOnlyChanges) {
-  for (int b = 0; b < 256; ++b) vm.cells[b / 80][b % 80] = Cell{static_cast<uint8_t>(b), static_cast<uint8_t>(b)};
+  for (int b = 0; b < 256; ++b)
+    vm.cells[b / 80][b % 80] = Cell{static_cast<uint8_t>(b), static_cast<uint8_t>(b)};
   Text(1, 25, "Ende", 0x4E);
   Update();  // every byte as its glyph, no control byte reaches the terminal
   EXPECT_EQ(Update(), 0u);
