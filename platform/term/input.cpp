@@ -16,11 +16,12 @@ void inp_Decoded(const std::string& pc) {
 }
 
 // Waits up to timeout_ms (-1: until something happens) for bytes, reads what
-// there is and decodes it.
-void inp_Pump(int timeout_ms) {
+// there is and decodes it. Returns whether bytes came.
+bool inp_Pump(int timeout_ms) {
   struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_term_wake_pipe[0], POLLIN, 0}};
   int n = poll(fds, g_term_wake_pipe[0] >= 0 ? 2 : 1, timeout_ms);
   std::string pc;
+  bool got = false;
   if (n > 0 && (fds[1].revents & POLLIN) != 0) {
     char sink[64];
     while (read(g_term_wake_pipe[0], sink, sizeof sink) > 0) {
@@ -30,6 +31,7 @@ void inp_Pump(int timeout_ms) {
     char buf[4096];
     ssize_t r = read(STDIN_FILENO, buf, sizeof buf);
     if (r > 0) {
+      got = true;
       LogBytes("terminal sent", std::string_view(buf, static_cast<size_t>(r)));
       DecoderFeed(g_term.decoder, std::string_view(buf, static_cast<size_t>(r)), ClockNowMs(), pc);
     } else if (r == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -40,6 +42,7 @@ void inp_Pump(int timeout_ms) {
   DecoderTick(g_term.decoder, ClockNowMs(), pc);
   if (!pc.empty()) LogBytes("  keys", pc);
   inp_Decoded(pc);
+  return got;
 }
 
 }  // namespace
@@ -65,6 +68,7 @@ bool InputKeyWaiting() {
 void InputFlushKeyboard() {
   // Reads what the terminal has sent and drops the keys; a sequence that has
   // only begun stays in the decoder, so its rest is not taken for letters.
-  inp_Pump(0);
+  for (int i = 0; i < 16 && inp_Pump(0); ++i) {
+  }
   g_term.queue.clear();
 }
