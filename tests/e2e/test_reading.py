@@ -1,0 +1,282 @@
+"""Reading the forum as a person would, on the sample archive: the table of
+contents with its issue window, switching issues, a category's post list with
+its paging and scrolling, and the text viewer with its status line and the
+invert toggle; then the same path in the single-issue reader, up to the notice
+behind line 250 of a long text. Cells (character and attribute) are checked
+where the screens put them."""
+
+import os
+import shutil
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tmuxdrive  # noqa: E402
+from tmuxdrive import Pane  # noqa: E402
+
+SAMPLES = ["1997-01.DBF", "1997-01.DBT", "1997-02.DBF", "1997-02.DBT", "1997-03.DBF", "1997-03.DBT"]
+
+
+def expect_run(cells, x, y, text, attr):
+    """text stands at (x, y) with every one of its cells in attr."""
+    row = cells[y - 1]
+    got = "".join(c.ch for c in row[x - 1:x - 1 + len(text)])
+    assert got == text, "at (%d,%d): %r, want %r" % (x, y, got, text)
+    attrs = {c.attr() for c in row[x - 1:x - 1 + len(text)]}
+    assert attrs == {attr}, "at (%d,%d) %r: attributes %s, want %02Xh" % (
+        x, y, text, ["%02Xh" % a if a is not None else "default" for a in attrs], attr)
+
+
+def wait_text_at(p, x, y, text, timeout=5):
+    p.wait_until(lambda: p.text_at(x, y, len(text)) == text, timeout, "%r at (%d,%d)" % (text, x, y))
+
+
+def wait_attr(p, x, y, attr, timeout=5):
+    p.wait_until(lambda: p.cells()[y - 1][x - 1].attr() == attr, timeout, "attribute %02Xh at (%d,%d)" % (attr, x, y))
+
+
+def list_number(p, y):
+    """The post number the list shows on row y."""
+    return p.text_at(2, y, 3)
+
+
+def to_multi_contents(p):
+    """From the start of e-wirlo to the table of contents of three issues."""
+    p.wait_for("E-WIRLO  Version 2.0")
+    p.keys("Enter")
+    p.wait_for("S T A R T")
+    p.type("1")
+    p.wait_for("Sie können maximal")
+    p.keys("Enter", "Enter", "Enter", "Escape")
+    p.wait_for("Falls es interesiert;")
+    p.keys("Enter")
+    p.wait_for("Der Inhalt")
+
+
+def check_contents_screen(p):
+    cells = p.cells()
+    expect_run(cells, 1, 1, " ESC ", 0x7F)
+    expect_run(cells, 10, 2, " 1997-01  Der Inhalt ", 0x7F)
+    expect_run(cells, 11, 4, " gelesene Ausgaben ", 0x1F)
+    expect_run(cells, 5, 5, "1997-01", 0x7F)   # the current issue highlighted
+    expect_run(cells, 13, 5, "1997-02", 0x1F)
+    expect_run(cells, 21, 5, "1997-03", 0x1F)
+    expect_run(cells, 7, 10, "***  Die Hauptrubriken  ***", 0x1F)
+    expect_run(cells, 8, 11, "News", 0x7F)      # main category 1 highlighted
+    expect_run(cells, 8, 12, "Literatur", 0x4E)
+    expect_run(cells, 8, 23, "Diskussionen", 0x4E)
+    expect_run(cells, 39, 1, "Unterrubriken             Anzahl Beiträge", 0x1F)
+    expect_run(cells, 39, 2, "1000", 0x5E)
+    expect_run(cells, 44, 2, " Der neueste Traatsch ", 0x7F)  # category 1000 highlighted
+    expect_run(cells, 44, 3, " Kauf- & Bestelltips ", 0x5E)
+    expect_run(cells, 77, 2, "  9", 0x5E)        # 1000 has nine posts in 1997-01
+    expect_run(cells, 63, 25, " ◄──┘ = zeigen ", 0x7F)
+
+
+def test_multi_contents_list_and_viewer(args):
+    data = tmuxdrive.scratch_copy(args.source, SAMPLES)
+    with Pane([args.multi], data) as p:
+        to_multi_contents(p)
+        check_contents_screen(p)
+
+        # Up on "News" wraps to "Diskussionen" on row 23, Down comes back.
+        p.keys("Up")
+        wait_attr(p, 8, 23, 0x7F)
+        expect_run(p.cells(), 8, 11, "News", 0x4E)
+        wait_text_at(p, 39, 2, "9000")
+        p.keys("Down")
+        wait_attr(p, 8, 11, 0x7F)
+        wait_text_at(p, 39, 2, "1000")
+
+        # PgDn and PgUp move in the category column; PgUp on the first wraps.
+        p.keys("PgDn")
+        wait_attr(p, 45, 3, 0x7F)
+        expect_run(p.cells(), 44, 2, " Der neueste Traatsch ", 0x5E)
+        p.keys("PgUp", "PgUp")
+        wait_attr(p, 45, 6, 0x7F)  # 1040, the last of "News"
+        p.keys("PgDn")
+        wait_attr(p, 45, 2, 0x7F)
+
+        # Right and Left switch the issue; the count column follows.
+        p.keys("Right")
+        wait_text_at(p, 10, 2, " 1997-02  Der Inhalt ")
+        cells = p.cells()
+        expect_run(cells, 13, 5, "1997-02", 0x7F)
+        expect_run(cells, 5, 5, "1997-01", 0x1F)
+        expect_run(cells, 77, 2, " 16", 0x5E)
+        expect_run(cells, 44, 2, " Der neueste Traatsch ", 0x7F)
+        p.keys("Left")
+        wait_text_at(p, 77, 2, "  9")
+        p.keys("Left")  # from the first issue to the last
+        wait_text_at(p, 10, 2, " 1997-03  Der Inhalt ")
+
+        # 1997-03, "Spieletips & -Lösungen", category 3300 with 50 posts.
+        for _ in range(9):
+            p.keys("Down")
+        wait_text_at(p, 39, 2, "3300")
+        wait_text_at(p, 77, 2, " 50")
+        p.keys("Enter")
+        p.wait_for("1997-03-3300")
+        cells = p.cells()
+        expect_run(cells, 2, 1, "1997-03-3300", 0x7B)
+        expect_run(cells, 77, 1, " 50", 0x7B)
+        expect_run(cells, 1, 2, " Num Art   Thema / Inhalt", 0x76)
+        expect_run(cells, 2, 3, "--- alle ---", 0x1A)
+        expect_run(cells, 2, 4, "001", 0x1E)
+        assert cells[3][0].ch == "►" and cells[3][53].ch == "☼" and cells[3][79].ch == "◄", p.dump()
+        assert cells[3][0].attr() == 0x1F
+        expect_run(cells, 2, 23, "020", 0x1E)
+        assert p.text_at(6, 4, 6) in ("Info  ", "Frage ", "Antwor"), p.dump()
+        expect_run(cells, 2, 24, "─" * 78, 0x1F)
+        expect_run(cells, 2, 25, " F1=Hilfe ", 0x5B)
+        expect_run(cells, 13, 25, " S ", 0x7F)
+        expect_run(cells, 16, 25, "uchen ", 0x76)
+        expect_run(cells, 51, 25, " L ", 0x7F)
+        # The last loaded issue offers "<" only.
+        expect_run(cells, 23, 25, "►", 0x1F)
+        expect_run(cells, 24, 25, " <   ", 0x7F)
+
+        # Down to row 23, one more scrolls the page by one row.
+        for _ in range(19):
+            p.keys("Down")
+        p.wait_until(lambda: p.text()[22].startswith("►020"), 5, "the cursor on row 23")
+        p.keys("Down")
+        p.wait_until(lambda: p.text()[22].startswith("►021"), 5, "the page to scroll")
+        assert list_number(p, 4) == "002" and p.text()[21].startswith(" 020"), p.dump()
+
+        # PgDn: the old last row becomes the new first; PgUp goes back a page.
+        p.keys("PgDn")
+        p.wait_until(lambda: p.text()[3].startswith("►021"), 5, "the next page")
+        assert list_number(p, 23) == "040", p.dump()
+        p.keys("PgUp")
+        p.wait_until(lambda: p.text()[3].startswith("►002"), 5, "the page before")
+        assert list_number(p, 23) == "021", p.dump()
+
+        # Ctrl+End: a page with only the last post; Ctrl+Home: the first page.
+        p.keys("C-End")
+        p.wait_until(lambda: p.text()[3].startswith("►050"), 5, "the last post alone")
+        assert p.text()[4].strip() == "", p.dump()
+        p.keys("C-Home")
+        p.wait_until(lambda: p.text()[3].startswith("►001"), 5, "the first page")
+        # End and Home move the cursor within the page.
+        p.keys("End")
+        p.wait_until(lambda: p.text()[22].startswith("►020"), 5, "End")
+        p.keys("Home")
+        p.wait_until(lambda: p.text()[3].startswith("►001"), 5, "Home")
+
+        # Read post 004: after ESC it stands on row 4 with the cursor on it.
+        p.keys("Down", "Down", "Down")
+        p.wait_until(lambda: p.text()[6].startswith("►004"), 5, "the cursor on 004")
+        p.keys("Enter")
+        p.wait_until(lambda: p.text_at(70, 25, 9) == " I nvert ", 5, "the viewer")
+        cells = p.cells()
+        expect_run(cells, 1, 1, " ESC ", 0x7F)
+        assert cells[0][6].attr() == 0x0A, p.dump()
+        assert cells[2][2].attr() == 0x3F, p.dump()   # text rows white on cyan
+        expect_run(cells, 70, 25, " I ", 0x70)
+        expect_run(cells, 73, 25, "nvert ", 0x7F)
+        p.keys("Escape")
+        p.wait_until(lambda: p.text()[3].startswith("►004"), 5, "post 004 on row 4")
+        assert list_number(p, 5) == "005", p.dump()
+
+        # To the long walkthrough, 3310-001 with over 4001 lines.
+        p.keys("Escape")
+        p.wait_for("Der Inhalt")
+        p.keys("PgDn")
+        wait_attr(p, 45, 3, 0x7F)
+        p.keys("Enter")
+        p.wait_for("1997-03-3310")
+        p.keys("Enter")
+        p.wait_for("Zeile   22 von 4096 (max. 4001)")
+        cells = p.cells()
+        expect_run(cells, 36, 25, "Cursor ↓", 0x0F)
+        p.keys("Down")
+        p.wait_for("Zeile   23 von 4096")
+        assert p.text_at(36, 25, 10) == "Cursor ↓ ↑", p.dump()
+        p.keys("Up")
+        p.wait_for("Zeile   22 von 4096")
+
+        # I inverts the text rows, and the next post opened keeps it.
+        p.keys("i")
+        wait_attr(p, 3, 3, 0x30)
+        expect_run(p.cells(), 70, 25, " I ", 0x7F)
+        p.keys("Escape")
+        p.wait_for("1997-03-3310")
+        p.keys("Down", "Enter")
+        p.wait_until(lambda: p.text_at(70, 25, 9) == " I nvert ", 5, "the next post")
+        wait_attr(p, 3, 3, 0x30)
+        p.keys("PgUp")  # PgUp toggles like I
+        wait_attr(p, 3, 3, 0x3F)
+        p.keys("Right")  # closes like ESC
+        p.wait_for("1997-03-3310")
+
+        p.keys("Escape")
+        p.wait_for("Der Inhalt")
+        p.keys("Escape")
+        p.wait_for("S T A R T")
+        p.type("9")
+        assert p.wait_exit() == 0
+        assert p.terminal_restored() is None
+    shutil.rmtree(data, ignore_errors=True)
+
+
+def test_single_reading_and_long_text_notice(args):
+    data = tmuxdrive.scratch_copy(args.source, SAMPLES)
+    with Pane([args.single], data) as p:
+        p.wait_for("Einige Anmerkungen")
+        p.keys("Enter")
+        p.wait_for("Vorbemerkung zur Ausgabe 1997-03")
+        p.keys("Enter")
+        p.wait_for("S T A R T")
+        p.type("1")
+        p.wait_for("Vorhandene Ausgaben")
+        p.keys("Down", "Down", "Enter")
+        p.wait_for("Der Inhalt")
+        cells = p.cells()
+        expect_run(cells, 11, 2, " 1997-03  Der Inhalt ", 0x7F)
+        expect_run(cells, 8, 6, "***  Die Hauptrubriken  ***", 0x1F)
+        expect_run(cells, 9, 8, "News", 0x7F)
+        assert not p.contains("gelesene Ausgaben"), p.dump()
+        # The table of contents drops typed-ahead keys: one key at a time.
+        for row in range(9, 18):
+            p.keys("Down")
+            wait_attr(p, 9, row, 0x7F)
+        wait_text_at(p, 38, 2, "3300")
+        p.keys("PgDn")
+        wait_attr(p, 44, 3, 0x7F)
+        p.keys("Enter")
+        p.wait_for("1997-03-3310")
+        assert "<" not in p.text_at(23, 25, 10), p.dump()
+        p.keys("Enter")
+        p.wait_for("Zeile   22 von 4096 (max. 250)")
+        assert not p.contains("nvert"), p.dump()
+        # The ↓ that brings line 250 into view shows the notice, and so does
+        # every further ↓ there.
+        p.keys(*(["Down"] * 227))
+        p.wait_for("Zeile  249 von 4096 (max. 250)")
+        assert not p.contains("Ein trauriger Fall!"), p.dump()
+        p.keys("Down")
+        p.wait_for(" Ein trauriger Fall! ")
+        assert p.contains("Dieser Text besteht aus mehr als 250 Zeilen und paßt"), p.dump()
+        p.keys("Enter")
+        p.wait_gone(" Ein trauriger Fall! ")
+        p.wait_for("Zeile  250 von 4096 (max. 250)")
+        p.keys("Down")
+        p.wait_for(" Ein trauriger Fall! ")
+        p.keys("Enter")
+        p.wait_gone(" Ein trauriger Fall! ")
+        p.keys("Escape")
+        p.wait_for("1997-03-3310")
+        p.keys("Escape")
+        p.wait_for("Der Inhalt")
+        p.keys("Escape")
+        p.wait_for("S T A R T")
+        p.type("9")
+        p.wait_for("Programm-Start gleich mit angeben")
+        p.keys("Enter")
+        assert p.wait_exit() == 0
+        assert p.terminal_restored() is None
+    shutil.rmtree(data, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    tmuxdrive.run([test_multi_contents_list_and_viewer, test_single_reading_and_long_text_notice])
