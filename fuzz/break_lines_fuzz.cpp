@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fz_EnterScratch();
   const size_t derived = size > 0 ? 1 + (data[0] | data[size - 1] << 8) % 1024 : 1;
   const size_t pieces[] = {1, 2, 3, 7, 77, 78, 79, 80, 81, 511, 512, 599, 600, 700, 701, derived};
-  const auto* end_byte = static_cast<const uint8_t*>(std::memchr(data, kEndOfText, size));
+  const auto* end_byte = size > 0 ? static_cast<const uint8_t*>(std::memchr(data, kEndOfText, size)) : nullptr;
   for (const bool fill_rule : {true, false}) {
     const std::string whole = fz_Lines(fill_rule, data, size, size > 0 ? size : 1);
     fz_CheckLayout(fill_rule, whole);

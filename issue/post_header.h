@@ -1,12 +1,16 @@
 // The post header: what the analysis keeps of each record of an issue's
-// .DBF, 94 bytes packed as the post table stores it. Fields keep their names
-// from the file layout; strings are length-counted, blanks kept.
+// .DBF. Fields keep their names from the file layout; strings are
+// length-counted, blanks kept. The record holds 94 bytes of fields; laid out
+// at their natural alignment they fill a 96-byte place of the post table
+// exactly (one pad byte behind post_type and one behind selection_mark take
+// the place of the two free bytes at the end of the packed record). Nothing
+// stores a header outside the program's memory, so only the size of a place
+// matters, and no field is ever read through a misaligned reference.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#pragma pack(push, 1)
 struct PostHeader {
   uint8_t post_type;       // 'I' info, 'F' question, 'A' answer, as found (0 in a blank header)
   uint16_t category;
@@ -25,14 +29,13 @@ struct PostHeader {
   uint16_t record_index;   // 0-based record of the post in the .DBF
 };
 
-// A place of the post table: the header and two free bytes.
+// A place of the post table (96 bytes, so place i of the working area lies
+// at byte 232 + 96 * i).
 struct PostPlace {
   PostHeader h;
-  uint8_t spare[2];
 };
-#pragma pack(pop)
 
-static_assert(sizeof(PostHeader) == 94, "the post header is 94 bytes");
+static_assert(sizeof(PostHeader) == 96 && alignof(PostHeader) == 2, "a header fills its place");
 static_assert(sizeof(PostPlace) == 96, "a post table place is 96 bytes");
 
 // All numbers 0, both strings empty, type byte 0.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "browse/catalogue.h"
 #include "platform/cp437.h"
@@ -355,13 +356,14 @@ struct smp_Maker {
     else if (roll < 60) type = 'F';
     const std::vector<const char*>& topics = smp_Topics()[smp_MainOf(category)];
     std::string topic = topics[rng.Below(static_cast<uint32_t>(topics.size()))];
-    const smp_Known* to = nullptr;
+    // A copy of the answered post: Post() adds to `known`, which may move it.
+    std::optional<smp_Known> to;
     if (type == 'A') {
-      to = earlier[rng.Below(static_cast<uint32_t>(earlier.size()))];
+      to = *earlier[rng.Below(static_cast<uint32_t>(earlier.size()))];
       topic = to->topic.rfind("Re: ", 0) == 0 ? to->topic : "Re: " + to->topic;
     }
     SamplePost p = Post(issue, type, category, number, topic, who, smp_Text(rng, type, who.pseudonym));
-    if (to != nullptr) Refer(&p, *to);
+    if (to) Refer(&p, *to);
     return p;
   }
 
