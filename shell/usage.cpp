@@ -25,15 +25,14 @@ std::string UsageText(const Edition& e) {
   s += "  Contents        cursor keys choose a category, Enter lists its posts,\n";
   s += multi ? "                  Left/Right switch between the loaded issues, ESC to the menu\n"
              : "                  ESC back to the title menu\n";
+  // Search, the chain walks, the card, printing, export and help add their
+  // keys here as they are switched on in the post list.
   s += "  Post list       Up/Down, PgUp/PgDn, Home/End, Ctrl+Home/End move; Enter or L\n";
-  s += "                  reads the post, S search, ? sender card, D print, E export,\n";
-  s += "                  F1 help, ESC back\n";
-  if (multi) s += "                  < question of an answer, > answers to a post\n";
+  s += "                  reads the post, ESC back\n";
   s += "  Text            Up/Down scroll";
   s += multi ? ", I switches the colours" : "";
   s += ", ESC back\n";
-  s += "  Entry fields    cursor keys, Home, End, Ins, Del, Backspace; Enter takes the\n";
-  s += "                  entry, ESC leaves the field\n\n";
+  s += "\n";
 
   s += "Exit status:\n";
   s += "  0   the orderly end: menu item 9, or no usable issue in the directory";
@@ -42,10 +41,16 @@ std::string UsageText(const Edition& e) {
   s += "  N   \"Runtime error N\": a file operation failed; N is the DOS error number\n";
   s += "      (2 = file not found, 5 = access denied, 101 = disk write error ...);\n";
   s += "      the temporary files are kept\n";
-  s += "  3   not started in a terminal (standard input and output must be one)\n\n";
+  s += "  69  not started in a terminal (standard input and output must be one),\n";
+  s += "      or a terminal without a usable terminfo entry\n";
+  s += "  128+signal  ended by SIGTERM, SIGHUP, SIGINT or SIGQUIT; the terminal is\n";
+  s += "      restored and the temporary files are kept\n\n";
 
   s += "Settings:\n";
   s += "  TERM      the terminal type; the screen needs 80 x 25 cells and colours\n";
-  s += "  NO_COLOR  when set (to anything), the screen is shown without colours\n";
+  s += "  NO_COLOR  when set to anything non-empty, the screen is shown as on a\n";
+  s += "            monochrome display\n";
+  s += "  ESCDELAY  milliseconds to wait after a lone ESC for the rest of a key (25)\n";
+  s += "  WIRLO_TERM_LOG  a file to append a log of the terminal layer to\n";
   return s;
 }
