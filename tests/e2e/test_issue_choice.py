@@ -9,20 +9,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import Pane  # noqa: E402
+from tmuxdrive import Pane, expect_run, to_multi_title, to_single_title  # noqa: E402
 
 SAMPLES = ["1997-01.DBF", "1997-01.DBT", "1997-02.DBF", "1997-02.DBT", "1997-03.DBF", "1997-03.DBT"]
 MARKER = " <──┘ "
-
-
-def expect_run(cells, x, y, text, attr):
-    """text stands at (x, y) with every one of its cells in attr."""
-    row = cells[y - 1]
-    got = "".join(c.ch for c in row[x - 1:x - 1 + len(text)])
-    assert got == text, "at (%d,%d): %r, want %r" % (x, y, got, text)
-    attrs = {c.attr() for c in row[x - 1:x - 1 + len(text)]}
-    assert attrs == {attr}, "at (%d,%d) %r: attributes %s, want %02Xh" % (
-        x, y, text, ["%02Xh" % a if a is not None else "default" for a in attrs], attr)
 
 
 def grid_cell(i):
@@ -36,9 +26,7 @@ def wait_marker(p, i):
 
 
 def to_multi_choice(p):
-    p.wait_for("E-WIRLO  Version 2.0")
-    p.keys("Enter")
-    p.wait_for("S T A R T")
+    to_multi_title(p)
     p.type("1")
     p.wait_for("Sie können maximal")
 
@@ -122,11 +110,7 @@ def test_multi_refuses_one_issue_too_many(args):
 def test_single_choose_one(args):
     data = tmuxdrive.scratch_copy(args.source, SAMPLES)
     with Pane([args.single], data) as p:
-        p.wait_for("Einige Anmerkungen")
-        p.keys("Enter")
-        p.wait_for("Eine leider erforderliche Vorbemerkung")
-        p.keys("Enter")
-        p.wait_for("E W I R L O    Vers: 2.7")
+        to_single_title(p)
         p.type("1")
         p.wait_for(" Vorhandene Ausgaben ")
         cells = p.cells()
@@ -148,9 +132,7 @@ def test_single_choose_one(args):
 def test_missing_memo_file_leaves_the_issue_out(args):
     data = tmuxdrive.scratch_copy(args.source, ["1997-01.DBF", "1997-01.DBT", "1997-02.DBF"])
     with Pane([args.multi], data) as p:
-        p.wait_for("E-WIRLO  Version 2.0")
-        p.keys("Enter")
-        p.wait_for("S T A R T")
+        to_multi_title(p)
         p.type("1")
         p.wait_for("fehlt die")
         cells = p.cells()

@@ -11,19 +11,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import Pane  # noqa: E402
+from tmuxdrive import Pane, expect_run, to_multi_title, to_single_title  # noqa: E402
 
 SAMPLES = ["1997-01.DBF", "1997-01.DBT", "1997-02.DBF", "1997-02.DBT", "1997-03.DBF", "1997-03.DBT"]
-
-
-def expect_run(cells, x, y, text, attr):
-    """text stands at (x, y) with every one of its cells in attr."""
-    row = cells[y - 1]
-    got = "".join(c.ch for c in row[x - 1:x - 1 + len(text)])
-    assert got == text, "at (%d,%d): %r, want %r" % (x, y, got, text)
-    attrs = {c.attr() for c in row[x - 1:x - 1 + len(text)]}
-    assert attrs == {attr}, "at (%d,%d) %r: attributes %s, want %02Xh" % (
-        x, y, text, ["%02Xh" % a if a is not None else "default" for a in attrs], attr)
 
 
 def wait_text_at(p, x, y, text, timeout=5):
@@ -41,9 +31,7 @@ def list_number(p, y):
 
 def to_multi_contents(p):
     """From the start of e-wirlo to the table of contents of three issues."""
-    p.wait_for("E-WIRLO  Version 2.0")
-    p.keys("Enter")
-    p.wait_for("S T A R T")
+    to_multi_title(p)
     p.type("1")
     p.wait_for("Sie können maximal")
     p.keys("Enter", "Enter", "Enter", "Escape")
@@ -222,11 +210,7 @@ def test_multi_contents_list_and_viewer(args):
 def test_single_reading_and_long_text_notice(args):
     data = tmuxdrive.scratch_copy(args.source, SAMPLES)
     with Pane([args.single], data) as p:
-        p.wait_for("Einige Anmerkungen")
-        p.keys("Enter")
-        p.wait_for("Vorbemerkung zur Ausgabe 1997-03")
-        p.keys("Enter")
-        p.wait_for("S T A R T")
+        to_single_title(p)
         p.type("1")
         p.wait_for("Vorhandene Ausgaben")
         p.keys("Down", "Down", "Enter")

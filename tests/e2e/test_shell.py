@@ -7,17 +7,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import Pane  # noqa: E402
-
-
-def expect_run(cells, x, y, text, attr):
-    """text stands at (x, y) with every one of its cells in attr."""
-    row = cells[y - 1]
-    got = "".join(c.ch for c in row[x - 1:x - 1 + len(text)])
-    assert got == text, "at (%d,%d): %r, want %r" % (x, y, got, text)
-    attrs = {c.attr() for c in row[x - 1:x - 1 + len(text)]}
-    assert attrs == {attr}, "at (%d,%d) %r: attributes %s, want %02Xh" % (
-        x, y, text, ["%02Xh" % a if a is not None else "default" for a in attrs], attr)
+from tmuxdrive import Pane, expect_run  # noqa: E402
 
 
 def snapshot(p):

@@ -276,6 +276,35 @@ class Pane:
         return None
 
 
+# -- what the tests check and where they start -----------------------------
+
+
+def expect_run(cells, x, y, text, attr):
+    """text stands at (x, y) with every one of its cells in the PC attribute attr."""
+    row = cells[y - 1]
+    got = "".join(c.ch for c in row[x - 1:x - 1 + len(text)])
+    assert got == text, "at (%d,%d): %r, want %r" % (x, y, got, text)
+    attrs = {c.attr() for c in row[x - 1:x - 1 + len(text)]}
+    assert attrs == {attr}, "at (%d,%d) %r: attributes %s, want %02Xh" % (
+        x, y, text, ["%02Xh" % a if a is not None else "default" for a in attrs], attr)
+
+
+def to_multi_title(p):
+    """E-WIRLO from its start: past the version notes to the title screen."""
+    p.wait_for("E-WIRLO  Version 2.0")
+    p.keys("Enter")
+    p.wait_for("S T A R T")
+
+
+def to_single_title(p):
+    """EWIRLO from its start: past the two pages of start notes to the title screen."""
+    p.wait_for("Einige Anmerkungen")
+    p.keys("Enter")
+    p.wait_for("Eine leider erforderliche Vorbemerkung")
+    p.keys("Enter")
+    p.wait_for("E W I R L O    Vers: 2.7")
+
+
 # -- running the tests of a script ----------------------------------------
 
 
