@@ -21,6 +21,10 @@ std::string Cp437FromUtf8(std::string_view utf8);
 // Code page 437 bytes to UTF-8, every byte as its glyph (controls included).
 std::string Utf8FromCp437(std::string_view cp437);
 
+// Appends the UTF-8 form of one character of the Basic Multilingual Plane
+// (every glyph of the table is one).
+void AppendUtf8(std::string& out, char32_t c);
+
 inline std::string operator""_cp(const char* s, std::size_t n) {
   return Cp437FromUtf8(std::string_view(s, n));
 }

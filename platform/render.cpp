@@ -25,19 +25,6 @@ bool rnd_Invisible(uint8_t attr, const TermCaps& caps) {
   return caps.colours == 0 && MonochromeStyle(attr).invisible;
 }
 
-void rnd_AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 void rnd_SetStyle(RenderState& st, std::string& out, const CellStyle& want, const TermCaps& caps) {
   if (st.sgr_known && st.sgr == want) return;
   CellStyle cur = st.sgr;
@@ -107,7 +94,7 @@ void rnd_Paint(RenderState& st, std::string& out, const VideoMemory& vm, int y, 
     }
     rnd_MoveTo(st, out, x, y, caps);
     rnd_SetStyle(st, out, rnd_StyleOf(row[x].attr, caps), caps);
-    rnd_AppendUtf8(out, rnd_Invisible(row[x].attr, caps) ? U' ' : kCp437Glyph[row[x].ch]);
+    AppendUtf8(out, rnd_Invisible(row[x].attr, caps) ? U' ' : kCp437Glyph[row[x].ch]);
     st.shown[y][x] = row[x];
     // In the last column the cursor waits to wrap; where it then is depends
     // on the terminal.
