@@ -36,13 +36,26 @@ constexpr uint32_t kHeaderBytes = 12;
 uint32_t dbf_U16(const uint8_t* p) { return p[0] | static_cast<uint32_t>(p[1]) << 8; }
 uint32_t dbf_U32(const uint8_t* p) { return dbf_U16(p) | dbf_U16(p + 2) << 16; }
 
-// The bytes of a field; the part of it beyond the record's end reads as
-// blanks, so a short record never makes us read past its buffer.
-std::string dbf_Field(const uint8_t* rec, uint32_t len, uint32_t off, uint32_t width) {
-  std::string s(width, ' ');
-  for (uint32_t i = 0; i < width && off + i < len; ++i) s[i] = static_cast<char>(rec[off + i]);
-  return s;
+// Every fixed field lies in the first kMinRecordLength bytes of a record.
+static_assert(kOffRefNumber + kLenRefNumber <= kMinRecordLength);
+
+// The first kMinRecordLength bytes of a record, where all its fields are
+// read in place. A record that is shorter (a cut-off file, a header that
+// lies) is copied into `padded` behind blanks first: the part of a field
+// beyond the record's end then reads as blanks, and no field is ever read
+// past the caller's buffer.
+const uint8_t* dbf_FixedPart(const uint8_t* rec, uint32_t len, uint8_t (&padded)[kMinRecordLength]) {
+  if (len >= kMinRecordLength) return rec;
+  std::memset(padded, ' ', sizeof padded);
+  if (len > 0) std::memcpy(padded, rec, len);
+  return padded;
 }
+
+std::string_view dbf_View(const uint8_t* fixed, uint32_t off, uint32_t width) {
+  return {reinterpret_cast<const char*>(fixed) + off, width};
+}
+
+constexpr uint64_t kValueLimit = 0x7FFFFFFF;  // a field's value must fit in 31 bits
 
 int dbf_HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -51,40 +64,45 @@ int dbf_HexDigit(char c) {
   return -1;
 }
 
-// The field number rule, with the whole 32-bit value.
+// The field number rule, with the whole 32-bit value. The value is built in
+// 64 bits, so one comparison per digit finds a value beyond 31 bits.
 int32_t dbf_FieldValue(std::string_view field) {
-  size_t i = 0;
-  while (i < field.size() && field[i] == ' ') ++i;
-  if (i == field.size()) return 0;
-  const bool hex = field[i] == '$';
-  bool negative = false;
+  const char* p = field.data();
+  const char* const end = p + field.size();
+  while (p != end && *p == ' ') ++p;
+  if (p == end) return 0;
+  const bool hex = *p == '$';
+  const bool negative = *p == '-';
+  if (hex || *p == '+' || *p == '-') ++p;
+  if (p == end) return 0;  // a sign or "$" with no digits
+  uint64_t value = 0;
   if (hex) {
-    ++i;
-  } else if (field[i] == '+' || field[i] == '-') {
-    negative = field[i] == '-';
-    ++i;
+    for (; p != end; ++p) {
+      const int d = dbf_HexDigit(*p);
+      if (d < 0) return 0;  // a blank behind the digits, a letter, a sign
+      value = value * 16 + static_cast<uint64_t>(d);
+      if (value > kValueLimit) return 0;
+    }
+  } else {
+    for (; p != end; ++p) {
+      const auto d = static_cast<uint8_t>(*p - '0');
+      if (d > 9) return 0;  // a blank behind the digits, a letter, a second sign
+      value = value * 10 + d;
+      if (value > kValueLimit) return 0;
+    }
   }
-  if (i == field.size()) return 0;  // a sign or "$" with no digits
-  constexpr uint32_t kLimit = 0x7FFFFFFF;  // the value must fit in 31 bits
-  uint32_t value = 0;
-  for (; i < field.size(); ++i) {
-    const int d = hex ? dbf_HexDigit(field[i]) : (field[i] >= '0' && field[i] <= '9' ? field[i] - '0' : -1);
-    if (d < 0) return 0;  // a blank behind the digits, a letter, a second sign
-    const uint32_t base = hex ? 16 : 10;
-    if (value > (kLimit - static_cast<uint32_t>(d)) / base) return 0;
-    value = value * base + static_cast<uint32_t>(d);
-  }
-  return negative ? -static_cast<int32_t>(value) : static_cast<int32_t>(value);
+  const auto v = static_cast<int32_t>(value);
+  return negative ? -v : v;
 }
 
-uint16_t dbf_Number(const uint8_t* rec, uint32_t len, uint32_t off, uint32_t width) {
-  return static_cast<uint16_t>(static_cast<uint32_t>(dbf_FieldValue(dbf_Field(rec, len, off, width))) & 0xFFFF);
+uint16_t dbf_Low16(int32_t value) { return static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFF); }
+
+uint16_t dbf_Number(const uint8_t* fixed, uint32_t off, uint32_t width) {
+  return dbf_Low16(dbf_FieldValue(dbf_View(fixed, off, width)));
 }
 
-void dbf_CopyText(const uint8_t* rec, uint32_t len, uint32_t off, uint32_t width, char* dst, uint8_t* dst_len) {
-  const std::string s = dbf_Field(rec, len, off, width);
-  std::memcpy(dst, s.data(), width);
-  *dst_len = static_cast<uint8_t>(width);
+std::string dbf_Text(const uint8_t* fixed, uint32_t off, uint32_t width) {
+  return std::string(dbf_View(fixed, off, width));
 }
 
 }  // namespace
@@ -128,36 +146,44 @@ int DbfReadRecord(DosFile& f, const DbfHeader& h, uint32_t r, uint8_t* rec, uint
   return DosRead(f, rec, h.record_length, got);
 }
 
-uint16_t FieldNumber(std::string_view field) {
-  return static_cast<uint16_t>(static_cast<uint32_t>(dbf_FieldValue(field)) & 0xFFFF);
-}
+uint16_t FieldNumber(std::string_view field) { return dbf_Low16(dbf_FieldValue(field)); }
 
 void DbfParseRecord(const uint8_t* rec, uint32_t len, PostHeader* out) {
-  *out = BlankPostHeader();
-  out->post_type = kOffType < len ? rec[kOffType] : ' ';
-  out->category = dbf_Number(rec, len, kOffCategory, kLenCategory);
-  out->post_number = dbf_Number(rec, len, kOffNumber, kLenNumber);
-  out->memo_block = dbf_Number(rec, len, kOffMemo, kLenMemo);
-  dbf_CopyText(rec, len, kOffPseudonym, kLenPseudonym, out->pseudonym, &out->pseudonym_len);
-  dbf_CopyText(rec, len, kOffTopic, kLenTopic, out->topic, &out->topic_len);
+  uint8_t padded[kMinRecordLength];
+  const uint8_t* f = dbf_FixedPart(rec, len, padded);
+  // Every byte of the header is set below, without clearing it first.
+  out->post_type = f[kOffType];
+  out->category = dbf_Number(f, kOffCategory, kLenCategory);
+  out->post_number = dbf_Number(f, kOffNumber, kLenNumber);
+  out->memo_block = dbf_Number(f, kOffMemo, kLenMemo);
+  static_assert(sizeof out->pseudonym == kLenPseudonym && sizeof out->topic == kLenTopic);
+  std::memcpy(out->pseudonym, f + kOffPseudonym, kLenPseudonym);
+  out->pseudonym_len = kLenPseudonym;
+  std::memcpy(out->topic, f + kOffTopic, kLenTopic);
+  out->topic_len = kLenTopic;
   // The reference bytes keep the low 8 bits of their number.
-  out->ref_issue = static_cast<uint8_t>(dbf_Number(rec, len, kOffRefIssue, kLenRefIssue) & 0xFF);
-  out->ref_year = static_cast<uint8_t>(dbf_Number(rec, len, kOffRefYear, kLenRefYear) & 0xFF);
-  out->ref_category = dbf_Number(rec, len, kOffRefCategory, kLenRefCategory);
-  out->ref_number = dbf_Number(rec, len, kOffRefNumber, kLenRefNumber);
+  out->ref_issue = static_cast<uint8_t>(dbf_Number(f, kOffRefIssue, kLenRefIssue) & 0xFF);
+  out->ref_year = static_cast<uint8_t>(dbf_Number(f, kOffRefYear, kLenRefYear) & 0xFF);
+  out->ref_category = dbf_Number(f, kOffRefCategory, kLenRefCategory);
+  out->ref_number = dbf_Number(f, kOffRefNumber, kLenRefNumber);
+  out->block_count = 0;
+  out->selection_mark = 0;
+  out->record_index = 0;
 }
 
 void DbfParseContributor(const uint8_t* rec, uint32_t len, ContributorFields* out) {
-  out->pseudonym = dbf_Field(rec, len, kOffPseudonym, kLenPseudonym);
-  out->first_name = dbf_Field(rec, len, kOffFirstName, kLenFirstName);
-  out->name = dbf_Field(rec, len, kOffName, kLenName);
-  out->street = dbf_Field(rec, len, kOffStreet, kLenStreet);
-  out->country = dbf_Field(rec, len, kOffCountry, kLenCountry);
-  out->postcode = dbf_Field(rec, len, kOffPostcode, kLenPostcode);
-  out->town = dbf_Field(rec, len, kOffTown, kLenTown);
-  out->telephone = dbf_Field(rec, len, kOffTelephone, kLenTelephone);
-  out->remark = dbf_Field(rec, len, kOffRemark, kLenRemark);
-  out->fax = dbf_Field(rec, len, kOffFax, kLenFax);
+  uint8_t padded[kMinRecordLength];
+  const uint8_t* f = dbf_FixedPart(rec, len, padded);
+  out->pseudonym = dbf_Text(f, kOffPseudonym, kLenPseudonym);
+  out->first_name = dbf_Text(f, kOffFirstName, kLenFirstName);
+  out->name = dbf_Text(f, kOffName, kLenName);
+  out->street = dbf_Text(f, kOffStreet, kLenStreet);
+  out->country = dbf_Text(f, kOffCountry, kLenCountry);
+  out->postcode = dbf_Text(f, kOffPostcode, kLenPostcode);
+  out->town = dbf_Text(f, kOffTown, kLenTown);
+  out->telephone = dbf_Text(f, kOffTelephone, kLenTelephone);
+  out->remark = dbf_Text(f, kOffRemark, kLenRemark);
+  out->fax = dbf_Text(f, kOffFax, kLenFax);
 }
 
 int DbtReadNextFree(DosFile& f, uint32_t* next_free) {
