@@ -36,9 +36,11 @@ constexpr uint8_t kUnknownIndex = 255;
 struct AnalysisState {
   std::vector<PostPlace> single_table;  // EWIRLO: max posts + 1 places
   std::vector<uint8_t> buffer;          // a piece of records
-  std::vector<uint64_t> order_keys;     // ordering pass: category, number, record
-  std::vector<uint64_t> order_spare;
-  std::vector<PostPlace> order_copy;
+  std::vector<uint16_t> order_category;  // ordering pass: category and number of each record,
+  std::vector<uint16_t> order_number;    // ...
+  std::vector<uint16_t> order_source;    // ... the record each place of the table wants
+  std::vector<uint16_t> order_spare;
+  std::vector<uint32_t> order_counts;    // ... and the counters of the counting sort
   CategoryIndexHook cached_hook;        // the catalogue the cache was filled from
   std::array<uint8_t, 10001> category_cache;  // index of each category 0 .. 10000, or unknown
   bool bar_shown;                       // E-WIRLO: this issue had a progress bar ...
@@ -113,32 +115,53 @@ void an_TooManyPosts(const std::string& name, uint32_t count, uint16_t max_posts
 
 void an_ClearCounts() { std::memset(g_issue.category_post_counts, 0, sizeof g_issue.category_post_counts); }
 
+// Record numbers in the order of one field's values, equal values keeping
+// the order they come in: a counting sort over the range of values present
+// (one counter per value from the smallest to the largest, 65536 at most).
+void an_SortBy(const std::vector<uint16_t>& value, const std::vector<uint16_t>& in, std::vector<uint16_t>& out) {
+  const auto [lo, hi] = std::minmax_element(value.begin(), value.end());
+  std::vector<uint32_t>& start = an_state.order_counts;
+  start.assign(static_cast<std::size_t>(*hi - *lo) + 2, 0);
+  for (uint16_t v : value) ++start[v - *lo + 1u];
+  for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+  for (uint16_t r : in) out[start[value[r] - *lo]++] = r;
+}
+
 // Puts the table into category-and-number order, equal posts in file order:
 // the order InsertPost builds post by post, made here in one pass, because
-// inserting each post moves on average half the table. The keys (category,
-// number, record) are sorted by a stable radix sort over the bytes of
-// category and number; a byte that is the same in every key costs nothing.
+// inserting each post moves on average half the table. The record loop has
+// noted each post's category and number; the records are sorted by number,
+// then (stably) by category, and the posts moved once to their places.
 void an_Order(uint16_t count) {
+  const std::vector<uint16_t>& category = an_state.order_category;
+  const std::vector<uint16_t>& number = an_state.order_number;
+  bool sorted = true;
+  for (uint16_t r = 1; r < count && sorted; ++r)
+    sorted = category[r - 1] != category[r] ? category[r - 1] < category[r] : number[r - 1] <= number[r];
+  if (sorted) return;
+  std::vector<uint16_t>& by_number = an_state.order_spare;
+  std::vector<uint16_t>& source = an_state.order_source;
+  source.resize(count);
+  by_number.resize(count);
+  for (uint16_t r = 0; r < count; ++r) source[r] = r;
+  an_SortBy(number, source, by_number);
+  an_SortBy(category, by_number, source);
+  // Place i now wants the post of record source[i]. The posts are moved
+  // along the cycles of that permutation, each once, without a copy of the
+  // table; a place that has its post becomes its own source.
   PostPlace* table = an_Table();
-  std::vector<uint64_t>& keys = an_state.order_keys;
-  std::vector<uint64_t>& spare = an_state.order_spare;
-  keys.resize(count);
-  spare.resize(count);
-  for (uint16_t r = 0; r < count; ++r) {
-    const PostHeader& p = table[r].h;
-    keys[r] = static_cast<uint64_t>(p.category) << 32 | static_cast<uint64_t>(p.post_number) << 16 | r;
+  for (uint16_t i = 0; i < count; ++i) {
+    if (source[i] == i) continue;
+    const PostPlace held = table[i];
+    uint16_t to = i;
+    for (uint16_t from = source[to]; from != i; from = source[to]) {
+      table[to] = table[from];
+      source[to] = to;
+      to = from;
+    }
+    table[to] = held;
+    source[to] = to;
   }
-  if (std::is_sorted(keys.begin(), keys.end())) return;
-  for (int shift = 16; shift < 48; shift += 8) {
-    uint32_t start[257] = {};
-    for (uint64_t k : keys) ++start[(k >> shift & 0xFF) + 1];
-    if (*std::max_element(start + 1, start + 257) == count) continue;
-    for (int d = 0; d < 256; ++d) start[d + 1] += start[d];
-    for (uint64_t k : keys) spare[start[k >> shift & 0xFF]++] = k;
-    keys.swap(spare);
-  }
-  an_state.order_copy.assign(table, table + count);
-  for (uint16_t i = 0; i < count; ++i) table[i] = an_state.order_copy[keys[i] & 0xFFFF];
 }
 
 // The catalogue index of a category, remembered per category: the catalogue
@@ -263,6 +286,10 @@ bool AnalyseIssue() {
   const uint32_t reclen = h.record_length;
   const uint32_t per_piece = std::max<uint32_t>(1, kReadPiece / reclen);
   an_state.buffer.resize(static_cast<std::size_t>(per_piece) * reclen);
+  if (g_issue.ordered_insertion) {
+    an_state.order_category.resize(count);
+    an_state.order_number.resize(count);
+  }
   if (count > 0) DosCheck(DosSeek(dbf, h.header_length));
   uint32_t in_buffer = 0, next_in_buffer = 0;
   for (uint32_t r = 0; r < count; ++r) {
@@ -285,6 +312,10 @@ bool AnalyseIssue() {
     p.selection_mark = 0;
     p.record_index = static_cast<uint16_t>(r);
     // A category above 10000 has no counter; the post stays in the table.
+    if (g_issue.ordered_insertion) {
+      an_state.order_category[r] = p.category;
+      an_state.order_number[r] = p.post_number;
+    }
     const int index = an_CategoryIndex(p.category);
     if (index > 0 && index < kCategoryCounters) ++g_issue.category_post_counts[index];
     // The text of a post runs up to the text of the next record in file

@@ -67,10 +67,13 @@ int dbf_HexDigit(char c) {
 // The field number rule, with the whole 32-bit value. The value is built in
 // 64 bits, so one comparison per digit finds a value beyond 31 bits.
 int32_t dbf_FieldValue(std::string_view field) {
+  // A field that ends in a blank is 0 whatever comes before: either it is
+  // blanks only, or a blank follows what stands in it. Checked first because
+  // a reference field of a post that answers none is blank.
+  if (field.empty() || field.back() == ' ') return 0;
   const char* p = field.data();
   const char* const end = p + field.size();
-  while (p != end && *p == ' ') ++p;
-  if (p == end) return 0;
+  while (*p == ' ') ++p;  // stops at the last byte at the latest
   const bool hex = *p == '$';
   const bool negative = *p == '-';
   if (hex || *p == '+' || *p == '-') ++p;
