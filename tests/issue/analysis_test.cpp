@@ -95,9 +95,18 @@ TEST_F(AnalysisTest, OrderEqualsInsertingPostByPost) {
   for (int i = 0; i < 300; ++i)
     posts.push_back(MakeSample(static_cast<uint16_t>(1000 + rng() % 4 * 100), static_cast<uint16_t>(rng() % 6),
                                "P" + std::to_string(i)));
-  Write("1998-01", BuildIssue(posts));
+  IssueFiles files = BuildIssue(posts);
+  // Values at both ends of 16 bits: the sort counts over the whole range.
+  files.dbf.replace(DbfRecordOffset(files.dbf, 10) + 18, 4, "  -1");  // category FFFFh
+  files.dbf.replace(DbfRecordOffset(files.dbf, 20) + 18, 4, "   0");
+  files.dbf.replace(DbfRecordOffset(files.dbf, 30) + 23, 3, " -1");   // number FFFFh
+  files.dbf.replace(DbfRecordOffset(files.dbf, 40) + 18, 4, "  -1");
+  files.dbf.replace(DbfRecordOffset(files.dbf, 40) + 23, 3, " -1");
+  Write("1998-01", files);
   ASSERT_EQ(Analyse("1998-01").kind, RunOutcome::kReturned);
   std::vector<PostPlace> analysed(g_issue.post_table, g_issue.post_table + 300);
+  EXPECT_EQ(20, analysed[0].h.record_index);
+  EXPECT_EQ(40, analysed[299].h.record_index);
 
   // The same posts, in file order, through InsertPost.
   std::vector<PostPlace> file_order(301);

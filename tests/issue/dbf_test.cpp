@@ -182,6 +182,14 @@ TEST_F(DbfTest, ContributorFieldsRaw) {
   DbfParseRecord(rec, 250, &p);
   EXPECT_EQ(("Neues übe"_cp).append(41, ' '), Topic(p));
   EXPECT_EQ(0, p.ref_issue);
+  // A number cut off reads as digits with blanks behind: 0.
+  const auto* answer = reinterpret_cast<const uint8_t*>(files.dbf.data() + DbfRecordOffset(files.dbf, 2));
+  DbfParseRecord(answer, 326, &p);
+  EXPECT_EQ(97, p.ref_year);
+  EXPECT_EQ(0, p.ref_category);
+  DbfParseRecord(answer, 5, &p);
+  EXPECT_EQ(' ', p.post_type);
+  EXPECT_EQ(std::string(24, ' '), Pseudonym(p));
   DbfParseContributor(rec, 146, &c);
   EXPECT_EQ("50   ", c.postcode);
   EXPECT_EQ(std::string(30, ' '), c.town);
