@@ -119,12 +119,16 @@ void an_ClearCounts() { std::memset(g_issue.category_post_counts, 0, sizeof g_is
 // the order they come in: a counting sort over the range of values present
 // (one counter per value from the smallest to the largest, 65536 at most).
 void an_SortBy(const std::vector<uint16_t>& value, const std::vector<uint16_t>& in, std::vector<uint16_t>& out) {
-  const auto [lo, hi] = std::minmax_element(value.begin(), value.end());
+  uint16_t lo = 0xFFFF, hi = 0;
+  for (uint16_t v : value) {
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
   std::vector<uint32_t>& start = an_state.order_counts;
-  start.assign(static_cast<std::size_t>(*hi - *lo) + 2, 0);
-  for (uint16_t v : value) ++start[v - *lo + 1u];
+  start.assign(static_cast<std::size_t>(hi - lo) + 2, 0);
+  for (uint16_t v : value) ++start[v - lo + 1u];
   for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
-  for (uint16_t r : in) out[start[value[r] - *lo]++] = r;
+  for (uint16_t r : in) out[start[value[r] - lo]++] = r;
 }
 
 // Puts the table into category-and-number order, equal posts in file order:
@@ -311,11 +315,11 @@ bool AnalyseIssue() {
     DbfParseRecord(rec, reclen, &p);
     p.selection_mark = 0;
     p.record_index = static_cast<uint16_t>(r);
-    // A category above 10000 has no counter; the post stays in the table.
     if (g_issue.ordered_insertion) {
       an_state.order_category[r] = p.category;
       an_state.order_number[r] = p.post_number;
     }
+    // A category above 10000 has no counter; the post stays in the table.
     const int index = an_CategoryIndex(p.category);
     if (index > 0 && index < kCategoryCounters) ++g_issue.category_post_counts[index];
     // The text of a post runs up to the text of the next record in file
