@@ -363,3 +363,34 @@ TEST_F(MultiStartTest, NamedIssueThenTitleMenuAfterEscape) {
 }
 
 }  // namespace
+
+namespace {
+
+class RefusedIssueTest : public ScreenTest {};
+
+// An issue whose .DBF is too short to be one is refused in its error box;
+// both editions then go back to the title menu instead of showing an empty
+// table of contents, and the single-issue reader closes the memo file.
+TEST_F(RefusedIssueTest, BackToTheTitleMenu) {
+  for (const Edition* e : kBoth) {
+    SCOPED_TRACE(e->program_name);
+    InstallHeadless();
+    ScratchDir scratch;
+    ResetIssueState();
+    XmsReset();
+    UseEdition(*e);
+    scratch.Write("1997-01.DBF", "x");
+    scratch.Write("1997-01.DBT", std::string(512, '\0'));
+    g_console.last_key_byte = 'x';
+    PushKeys("x");  // the notice before the issue (version notes or start notes page 1)
+    if (!e->multi_issue) PushKeys("x");  // start notes page 2
+    PushKeys("y");  // the error box of the refusal
+    RunOutcome out = RunScreen([] { RunLifecycle(CommandLine{true, "1997-01"}); });
+    ASSERT_EQ(out.kind, RunOutcome::kWaitingForKey);
+    EXPECT_EQ(TextAt(34, 14, 14), "1    S T A R T");
+    EXPECT_TRUE(g_headless.keys.empty());
+    EXPECT_LT(g_issue.memo_file.fd, 0);
+  }
+}
+
+}  // namespace
