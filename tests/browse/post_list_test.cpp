@@ -14,6 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/xms.h"
 #include "search/criteria.h"
+#include "support/criteria_fixture.h"
 #include "support/post_fixture.h"
 #include "support/screen_test.h"
 #include "tools/lib/issue_writer.h"
@@ -409,32 +410,17 @@ struct HeaderCase {
   std::string line;  // row 3 from column 2
 };
 
-SearchCriteria Criteria(const char* key, const char* topic, const char* word, bool i, bool f, bool a, uint16_t q,
-                        uint8_t count) {
-  SearchCriteria c{};
-  c.pseudonym_key = key;
-  c.topic = topic;
-  c.word = word;
-  c.infos = i;
-  c.fragen = f;
-  c.antworten = a;
-  c.question_number = q;
-  c.criteria_count = count;
-  c.no_criteria = count == 0;
-  return c;
-}
-
 TEST_F(PostListTest, CriteriaLine) {
   const std::vector<HeaderCase> cases = {
-      {"no criteria", Criteria("", "", "", false, false, false, 0, 0), "--- alle ---"},
-      {"only a word", Criteria("", "", "Modem", false, false, false, 0, 0), "Modem"},
-      {"pseudonym", Criteria("AB", "", "", false, false, false, 0, 1), "Pseudo: AB  "},
-      {"every text and a question", Criteria("AB", "Drucker", "Modem", false, false, true, 17, 3),
+      {"no criteria", MakeCriteria("", "", "", false, false, false, 0, 0), "--- alle ---"},
+      {"only a word", MakeCriteria("", "", "Modem", false, false, false, 0, 0), "Modem"},
+      {"pseudonym", MakeCriteria("AB", "", "", false, false, false, 0, 1), "Pseudo: AB  "},
+      {"every text and a question", MakeCriteria("AB", "Drucker", "Modem", false, false, true, 17, 3),
        "Pseudo: AB  Thema: Drucker Wort: Modem -- Frage Nummer: 017 --"},
-      {"the types in their order", Criteria("", "", "", true, true, true, 0, 1), "-Infos- -Antworten- -Fragen- "},
-      {"one type", Criteria("", "", "", false, true, false, 0, 1), "-Fragen- "},
+      {"the types in their order", MakeCriteria("", "", "", true, true, true, 0, 1), "-Infos- -Antworten- -Fragen- "},
+      {"one type", MakeCriteria("", "", "", false, true, false, 0, 1), "-Fragen- "},
       // Longer than the row: cut at column 80, nothing runs into row 4.
-      {"cut at the edge", Criteria("ABCDEFGHIJKLMNOP", "Thema mit vielen", "Wort mit 16 Zchn", true, true, true, 0, 3),
+      {"cut at the edge", MakeCriteria("ABCDEFGHIJKLMNOP", "Thema mit vielen", "Wort mit 16 Zchn", true, true, true, 0, 3),
        "Pseudo: ABCDEFGHIJKLMNOP  Thema: Thema mit vielen Wort: Wort mit 16 Zchn -Infos"},
   };
   OpenCategory(Numbered(2), 3000);

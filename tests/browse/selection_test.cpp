@@ -8,6 +8,7 @@
 
 #include "issue/issue_state.h"
 #include "search/criteria.h"
+#include "support/criteria_fixture.h"
 #include "support/post_fixture.h"
 #include "support/screen_test.h"
 
@@ -72,15 +73,8 @@ TEST_F(SelectionTest, ModesSetMarksBoundsAndCount) {
     SCOPED_TRACE(c.name);
     for (unsigned i = 0; i < c.marks_before.size(); ++i) Post(i).selection_mark = c.marks_before[i];
     g_selection.selected_category = c.category;
-    g_criteria = SearchCriteria{};
+    g_criteria = MakeCriteria(c.pseudonym_key, c.topic, "", c.infos, c.fragen, c.antworten, 0, c.criteria_count);
     g_criteria.all_categories = c.all_categories;
-    g_criteria.pseudonym_key = c.pseudonym_key;
-    g_criteria.topic = c.topic;
-    g_criteria.infos = c.infos;
-    g_criteria.fragen = c.fragen;
-    g_criteria.antworten = c.antworten;
-    g_criteria.criteria_count = c.criteria_count;
-    g_criteria.no_criteria = c.criteria_count == 0;
     g_selection.shown_level = 9;
     g_selection.top_post = 77;
 

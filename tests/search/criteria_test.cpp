@@ -7,6 +7,7 @@
 
 #include "issue/issue_state.h"
 #include "platform/cp437.h"
+#include "support/criteria_fixture.h"
 #include "support/post_fixture.h"
 #include "support/screen_test.h"
 
@@ -52,14 +53,7 @@ TEST_F(CriteriaTest, EveryGivenCriterionMustMeet) {
   for (const CriteriaCase& c : cases) {
     SCOPED_TRACE(c.name);
     InstallPostTable({c.post});
-    g_criteria = SearchCriteria{};
-    g_criteria.pseudonym_key = c.key;
-    g_criteria.topic = c.topic;
-    g_criteria.infos = c.infos;
-    g_criteria.fragen = c.fragen;
-    g_criteria.antworten = c.antworten;
-    g_criteria.question_number = c.question;
-    g_criteria.criteria_count = c.count;
+    g_criteria = MakeCriteria(c.key, c.topic, "", c.infos, c.fragen, c.antworten, c.question, c.count);
     EXPECT_EQ(MeetsCriteria(0), c.meets);
   }
 }
