@@ -1,0 +1,4 @@
+// Export: not built yet; E does nothing until it is.
+#include "output/export.h"
+
+void ExportPost(uint16_t) {}
