@@ -4,6 +4,7 @@
 // must change nothing, and every line must keep the layout the viewer and
 // printing rely on. Once per rule the input also goes through BreakLines
 // itself (work copy and line file in a scratch directory).
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -20,21 +21,32 @@
 
 namespace {
 
-// The scratch directory becomes the current directory: the work copy and
-// the line file live there under their fixed names.
+// The scratch directory is the current directory while an input runs: the
+// work copy and the line file live there under their fixed names. Between
+// inputs the directory the fuzzer was started in is current again, because
+// libFuzzer reads and writes its corpus by the paths it was given.
+int fz_scratch_fd = -1;
+int fz_home_fd = -1;
+
 void fz_EnterScratch() {
-  static const bool entered = [] {
+  if (fz_scratch_fd < 0) {
     char tmpl[] = "/tmp/wirlo-lines-fuzz-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr || chdir(tmpl) != 0) std::abort();
+    if (mkdtemp(tmpl) == nullptr) std::abort();
+    fz_scratch_fd = open(tmpl, O_RDONLY | O_DIRECTORY);
+    fz_home_fd = open(".", O_RDONLY | O_DIRECTORY);
+    if (fz_scratch_fd < 0 || fz_home_fd < 0) std::abort();
     static std::string cleanup = tmpl;
     std::atexit([] {
       unlink((cleanup + "/" + kWorkCopyName).c_str());
       unlink((cleanup + "/" + kLineFileName).c_str());
       rmdir(cleanup.c_str());
     });
-    return true;
-  }();
-  (void)entered;
+  }
+  if (fchdir(fz_scratch_fd) != 0) std::abort();
+}
+
+void fz_LeaveScratch() {
+  if (fchdir(fz_home_fd) != 0) std::abort();
 }
 
 std::string fz_Lines(bool fill_rule, const uint8_t* data, size_t size, size_t piece) {
@@ -107,5 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (count * size_t{kLineRecordBytes} != whole.size() && count != 65535) std::abort();
     if (fz_Read(kLineFileName) != whole) std::abort();
   }
+  fz_LeaveScratch();
   return 0;
 }
