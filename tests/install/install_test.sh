@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch DESTDIR, once with the configured prefix
+# and once with another one given to cmake --install, and checks what a
+# packager gets: both programs answer --version with the version their man
+# page names, the man pages are there, and so are the sample issues.
+#   install_test.sh BUILD_DIR PREFIX SOURCE_DIR
+set -euo pipefail
+build=$1 prefix=$2 source=$3
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "install_test: $*" >&2; exit 1; }
+
+check_tree() {
+  local root=$1
+  for prog in e-wirlo:E-WIRLO ewirlo:EWIRLO; do
+    local cmd=${prog%%:*} name=${prog#*:}
+    [ -x "$root/bin/$cmd" ] || fail "$root/bin/$cmd is missing"
+    local answer
+    answer=$("$root/bin/$cmd" --version) || fail "$cmd --version failed"
+    local page="$root/share/man/man1/$cmd.1"
+    [ -f "$page" ] || fail "$page is missing"
+    # .TH NAME 1 "date" "NAME VERSION" ...: the version the page names.
+    local named
+    named=$(sed -n 's/^\.TH [^ ]* 1 "[^"]*" "\([^"]*\)".*/\1/p' "$page")
+    [ "$answer" = "$named" ] || fail "$cmd --version says '$answer', its man page '$named'"
+    case $answer in "$name "*) ;; *) fail "$cmd --version says '$answer'" ;; esac
+  done
+  for f in "$source"/samples/*; do
+    cmp -s "$f" "$root/share/wirlo/samples/$(basename "$f")" || fail "sample $(basename "$f") not installed as it is"
+  done
+}
+
+DESTDIR="$scratch/one" cmake --install "$build" >/dev/null
+check_tree "$scratch/one$prefix"
+# The man pages point at the samples of the configured prefix.
+grep -q "^\.I $prefix/share/wirlo/samples$" "$scratch/one$prefix/share/man/man1/e-wirlo.1" ||
+  fail "e-wirlo.1 does not name $prefix/share/wirlo/samples"
+
+DESTDIR="$scratch/two" cmake --install "$build" --prefix /opt/zek >/dev/null
+check_tree "$scratch/two/opt/zek"
+# Nothing of the tests or tools is installed.
+extra=$(cd "$scratch/two/opt/zek/bin" && ls | grep -v -x -e e-wirlo -e ewirlo || true)
+[ -z "$extra" ] || fail "more than the two programs installed: $extra"
+echo "install_test: ok"
