@@ -1,17 +1,41 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need and a fresh Debian machine may
 # lack: the compiler and CMake, ncursesw, GoogleTest, Google Benchmark, tmux
-# and Python 3 for the end-to-end tests. Installs nothing that is already there.
-set -euo pipefail
+# and Python 3 for the end-to-end tests, man and dpkg-dev for the checks of
+# the man pages and the package. Installs nothing that is already there.
+# Where it cannot install (no apt-get, not root and no sudo, or apt-get
+# fails) it says exactly what is missing and lets the build try with what
+# the machine has; it never fails the caller.
+set -uo pipefail
+packages=(g++ cmake ninja-build libncurses-dev libgtest-dev libbenchmark-dev tmux python3 ncurses-term man-db dpkg-dev)
 need=()
-have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-for pkg in g++ cmake ninja-build libncurses-dev libgtest-dev libbenchmark-dev tmux python3 ncurses-term; do
-  have "$pkg" || need+=("$pkg")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  echo "setup: installing ${need[*]}" >&2
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}" >/dev/null
+if command -v dpkg-query >/dev/null; then
+  have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+  for pkg in "${packages[@]}"; do
+    have "$pkg" || need+=("$pkg")
+  done
+else
+  # Not Debian: the tools can only be looked for by their commands.
+  for tool in g++:g++ cmake:cmake ninja:ninja-build tmux:tmux python3:python3 man:man-db; do
+    command -v "${tool%%:*}" >/dev/null || need+=("${tool#*:}")
+  done
 fi
+[ ${#need[@]} -eq 0 ] && exit 0
+
+tell() {
+  echo "setup: $1; please install these (Debian package names):" >&2
+  echo "setup:   ${need[*]}" >&2
+  echo "setup: on Debian, as root: apt-get install ${need[*]}" >&2
+  echo "setup: trying the build with what is there" >&2
+  exit 0
+}
+command -v apt-get >/dev/null || tell "no apt-get on this machine"
+SUDO=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || tell "not root and no sudo"
+  SUDO=(sudo)
+fi
+echo "setup: installing ${need[*]}" >&2
+"${SUDO[@]}" apt-get update -qq || tell "apt-get update failed"
+DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq "${need[@]}" >/dev/null ||
+  tell "apt-get install failed"
