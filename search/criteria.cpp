@@ -27,13 +27,15 @@ bool MeetsCriteria(uint16_t post) {
     for (char ch : Pseudonym(p))
       if (ch != ' ') packed.push_back(ch);
     packed = UpperCaseGerman(packed);
-    if (packed.compare(0, c.pseudonym_key.size(), c.pseudonym_key) == 0 && packed.size() >= c.pseudonym_key.size())
+    if (packed.compare(0, c.pseudonym_key.size(), c.pseudonym_key) == 0 &&
+        packed.size() >= c.pseudonym_key.size())
       ++met;
   }
   if (!c.topic.empty() && Topic(p).find(c.topic) != std::string_view::npos) ++met;
   // The three types count as one criterion together: each post has one type,
   // so it meets when its type is any of the chosen ones.
-  if ((c.infos && p.post_type == 'I') || (c.fragen && p.post_type == 'F') || (c.antworten && p.post_type == 'A'))
+  if ((c.infos && p.post_type == 'I') || (c.fragen && p.post_type == 'F') ||
+      (c.antworten && p.post_type == 'A'))
     ++met;
   if (c.question_number != 0 && ZeroPad(c.question_number, 3) == ZeroPad(p.ref_number, 3)) ++met;
   return met == c.criteria_count;

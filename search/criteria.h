@@ -10,11 +10,11 @@ struct SearchCriteria {
   std::string topic;          // empty = none
   std::string word;           // empty = no word search
   bool infos, fragen, antworten;
-  uint16_t question_number;   // 0 = none
+  uint16_t question_number;  // 0 = none
   uint8_t criteria_count;
-  bool all_categories;        // search every category of the issue
-  bool no_criteria;           // criteria_count == 0
-  bool note_flag;             // E-WIRLO: the first dialog of the run shows its note
+  bool all_categories;  // search every category of the issue
+  bool no_criteria;     // criteria_count == 0
+  bool note_flag;       // E-WIRLO: the first dialog of the run shows its note
 };
 
 extern SearchCriteria g_criteria;

@@ -1,0 +1,29 @@
+// The search run after the search dialog. Completes g_criteria's count and
+// flag, sets g_selection's shown level and has the selection built and
+// narrowed; writes the running notice on row 22.
+#include "search/run.h"
+
+#include "browse/selection.h"
+#include "platform/cp437.h"
+#include "screen/toolkit.h"
+#include "search/criteria.h"
+#include "search/word_search.h"
+
+void RunSearch() {
+  SearchCriteria& c = g_criteria;
+  if (c.infos || c.fragen || c.antworten) ++c.criteria_count;
+  c.no_criteria = c.criteria_count == 0;
+  g_selection.shown_level = c.criteria_count > 0 ? 3 : 2;
+
+  // The dialog's " ESC " hint goes; the notice stays until the list redraws.
+  g_console.attr = 127;
+  MoveCursor(27, 22);
+  WriteText("     ");
+  g_console.attr = IsMonochrome() ? 15 : 31;
+  MoveCursor(34, 22);
+  WriteText(" Suche läuft "_cp);
+  ShowProgress();
+
+  BuildSelection();
+  if (!c.word.empty()) WordSearch();
+}

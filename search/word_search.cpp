@@ -1,0 +1,141 @@
+// The word search of the search run: the selected posts' texts are looked
+// through for the search word, and posts without it leave the selection.
+// Reads g_criteria and the current issue (g_issue); writes the posts'
+// selection marks and g_selection; draws the progress display.
+#include "search/word_search.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "browse/selection.h"
+#include "issue/issue_state.h"
+#include "platform/dosfile.h"
+#include "platform/program_end.h"
+#include "screen/toolkit.h"
+#include "search/criteria.h"
+
+namespace {
+
+constexpr uint32_t kMemoBlock = 512;
+constexpr uint8_t kEndOfText = 26;
+constexpr std::size_t kLongestWord = 16;  // the word field's width
+constexpr uint16_t kPostsPerStep = 70;    // one progress step
+constexpr uint16_t kNoProgress = 65535;
+constexpr uint8_t kBarChar = 178;  // ▓
+
+// One byte behind the last block the search of a post may look at. The
+// blocks are read in pairs (b, b + 1) while b + 1 lies inside the post, and
+// the first pair is always read unless the post has exactly one block: a
+// count of 0 (two records sharing a memo block) therefore reaches two
+// blocks. Counts stay 16-bit, the sum does not wrap.
+uint64_t ws_ReachEnd(uint16_t memo_block, uint16_t block_count) {
+  const uint32_t blocks = block_count == 0 ? 2 : block_count;
+  return (static_cast<uint64_t>(memo_block) + blocks) * kMemoBlock;
+}
+
+// The progress display of an all-categories search over 70 posts or more:
+// a window with a bar of one ▓ per step beyond the first, filled from the
+// left as the search passes every 70 posts. With one or two steps there is
+// no window, and the single step shows right behind " Suche läuft ". Gives
+// the progress counter: the highest step already shown.
+uint16_t ws_OpenProgress(uint16_t post_count) {
+  if (!g_criteria.all_categories || post_count < kPostsPerStep) return kNoProgress;
+  const int units = post_count / kPostsPerStep;
+  const int steps = units - 1;
+  if (steps <= 2) return static_cast<uint16_t>(steps);
+  const int bar_x = 40 - steps / 2;
+  OpenFrame(38 - steps / 2 - units % 2, 23, 42 + steps / 2, 25, 218, 30, 30);
+  g_console.attr = 29;
+  MoveCursor(bar_x, 24);
+  WriteText(std::string(static_cast<std::size_t>(steps), static_cast<char>(kBarChar)));
+  g_console.attr = 26;
+  MoveCursor(bar_x, 24);
+  return 1;
+}
+
+}  // namespace
+
+bool PostTextHolds(std::span<const uint8_t> memo, uint16_t memo_block, uint16_t block_count,
+                   std::string_view word) {
+  if (word.empty() || word.size() > kLongestWord) return false;
+  // Every run of the word's length that lies wholly inside one pair of
+  // blocks is tried; with words of at most 16 bytes these are all the runs
+  // of the post's blocks, so the pairs come down to one stretch of bytes.
+  const uint64_t start = static_cast<uint64_t>(memo_block) * kMemoBlock;
+  if (start >= memo.size()) return false;
+  const std::size_t end =
+      static_cast<std::size_t>(std::min<uint64_t>(memo.size(), ws_ReachEnd(memo_block, block_count)));
+  const uint8_t* text = memo.data() + start;
+  std::size_t len = end - static_cast<std::size_t>(start);
+  // The text ends at its first 1Ah, whatever the word's length: the bytes
+  // behind it are left over from earlier texts and no part of this one.
+  if (const void* eot = std::memchr(text, kEndOfText, len))
+    len = static_cast<std::size_t>(static_cast<const uint8_t*>(eot) - text);
+  if (len < word.size()) return false;
+  return memmem(text, len, word.data(), word.size()) != nullptr;
+}
+
+void NarrowByWord(std::span<const uint8_t> memo) {
+  SelectionState& s = g_selection;
+  const uint16_t n = g_issue.post_count;
+  const std::string& word = g_criteria.word;
+  const uint8_t bar = IsMonochrome() ? ' ' : kBarChar;
+  uint16_t progress = ws_OpenProgress(n);
+
+  // The bounds are those BuildSelection left; only posts carrying the shown
+  // mark are read, every other post of the issue is passed over unread.
+  const uint32_t from = s.first_selected;
+  const uint32_t to = std::min<uint32_t>(s.last_selected, n == 0 ? 0 : n - 1u);
+  uint16_t first = n, last = 0, found = 0;
+  for (uint32_t i = from; i <= to && i < n; ++i) {
+    if (i / kPostsPerStep > progress) {
+      progress = static_cast<uint16_t>(i / kPostsPerStep);
+      WriteChar(bar);
+      ShowProgress();
+    }
+    PostHeader& p = Post(i);
+    if (p.selection_mark != s.shown_level) continue;
+    if (PostTextHolds(memo, p.memo_block, p.block_count, word)) {
+      if (found == 0) first = static_cast<uint16_t>(i);
+      last = static_cast<uint16_t>(i);
+      ++found;
+    } else {
+      p.selection_mark = 0;
+    }
+  }
+  // Nothing found: first selected is the post count and last selected 0,
+  // as for every empty selection.
+  s.first_selected = first;
+  s.last_selected = last;
+  s.found_count = found;
+  s.top_post = first;
+}
+
+void WordSearch() {
+  const SelectionState& s = g_selection;
+  DosFile memo;
+  DosCheck(DosOpenRead(g_issue.current_issue_name + ".DBT", &memo));
+  uint32_t size = 0;
+  DosCheck(DosFileSize(memo, &size));
+
+  // The memo file is read once, as far as the furthest selected post can
+  // reach, instead of two blocks per read: the window rules stay those of
+  // the block pairs (PostTextHolds).
+  uint64_t reach = 0;
+  for (uint32_t i = s.first_selected; i <= s.last_selected && i < g_issue.post_count; ++i) {
+    const PostHeader& p = Post(i);
+    if (p.selection_mark == s.shown_level) reach = std::max(reach, ws_ReachEnd(p.memo_block, p.block_count));
+  }
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(std::min<uint64_t>(reach, size)));
+  uint32_t got = 0;
+  if (!bytes.empty()) {
+    DosCheck(DosSeek(memo, 0));
+    DosCheck(DosRead(memo, bytes.data(), static_cast<uint32_t>(bytes.size()), &got));
+  }
+  DosCheck(DosClose(memo));
+  // A file that shrank since its size was taken ends where the read ended.
+  bytes.resize(got);
+  NarrowByWord(bytes);
+}

@@ -1,0 +1,28 @@
+// The word search: narrows the selection built from the search criteria to
+// the posts whose text holds the search word, read straight from the memo
+// bytes, with its progress display in an all-categories search.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// Opens the current issue's memo file by name, reads the part the selected
+// posts can reach into memory once, narrows the selection by g_criteria's
+// word (NarrowByWord) and closes the file again. A memo file that is gone
+// or cannot be read ends the program with the run-time error report.
+void WordSearch();
+
+// The same narrowing over memo bytes already in memory: memo holds the
+// memo file from its first byte (block b at byte 512 * b) as far as the
+// file goes. Shows the progress display of an all-categories search.
+// Fuzz targets and benchmarks call it directly.
+void NarrowByWord(std::span<const uint8_t> memo);
+
+// Whether the text of one post holds word (1 to 16 bytes, none of them 26):
+// the blocks from memo_block on, block_count of them (two when the count is
+// 0, as the pair read of the first block takes two), looked at in windows of
+// two blocks that overlap by one, so that a word across a block boundary is
+// found. The text ends at its first byte 26 and at the end of memo; a
+// memo_block beyond memo finds nothing.
+bool PostTextHolds(std::span<const uint8_t> memo, uint16_t memo_block, uint16_t block_count,
+                   std::string_view word);
