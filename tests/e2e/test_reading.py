@@ -56,7 +56,7 @@ def check_contents_screen(p):
     expect_run(cells, 39, 2, "1000", 0x5E)
     expect_run(cells, 44, 2, " Der neueste Traatsch ", 0x7F)  # category 1000 highlighted
     expect_run(cells, 44, 3, " Kauf- & Bestelltips ", 0x5E)
-    expect_run(cells, 77, 2, "  9", 0x5E)        # 1000 has nine posts in 1997-01
+    expect_run(cells, 77, 2, " 14", 0x5E)        # 1000 has fourteen posts in 1997-01
     expect_run(cells, 63, 25, " ◄──┘ = zeigen ", 0x7F)
 
 
@@ -93,7 +93,7 @@ def test_multi_contents_list_and_viewer(args):
         expect_run(cells, 77, 2, " 16", 0x5E)
         expect_run(cells, 44, 2, " Der neueste Traatsch ", 0x7F)
         p.keys("Left")
-        wait_text_at(p, 77, 2, "  9")
+        wait_text_at(p, 77, 2, " 14")
         p.keys("Left")  # from the first issue to the last
         wait_text_at(p, 10, 2, " 1997-03  Der Inhalt ")
 

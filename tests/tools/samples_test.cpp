@@ -73,7 +73,8 @@ TEST(Samples, ArchiveShowsWhatItIsMadeFor) {
       all[{97, static_cast<int>(i + 1), p.h.category, p.h.post_number}] = static_cast<char>(p.h.post_type);
   }
 
-  size_t max_lines = 0, long_lines = 0, answers_here = 0, cross_issue = 0, dangling = 0;
+  size_t max_lines = 0, long_lines = 0, answers_here = 0, cross_issue = 0;
+  std::vector<std::tuple<int, int, int, int>> dangling;  // references to posts the archive does not hold
   bool umlauts = false;
   for (size_t i = 0; i < issues.size(); ++i) {
     SCOPED_TRACE(archive[i].first);
@@ -102,7 +103,7 @@ TEST(Samples, ArchiveShowsWhatItIsMadeFor) {
       if (h.post_type == 'A') {
         const auto to = std::make_tuple(int{h.ref_year}, int{h.ref_issue}, int{h.ref_category}, int{h.ref_number});
         if (all.count(to) == 0) {
-          ++dangling;
+          dangling.push_back(to);
         } else {
           EXPECT_NE('I', all[to]);
           if (h.ref_issue == i + 1) ++answers_here;
@@ -117,7 +118,12 @@ TEST(Samples, ArchiveShowsWhatItIsMadeFor) {
   EXPECT_TRUE(umlauts);
   EXPECT_GT(answers_here, 10u);
   EXPECT_GT(cross_issue, 10u);
-  EXPECT_EQ(1u, dangling);  // the answer to an issue of 1996
+  // The answer to an issue of 1996, one with blank reference fields, two to
+  // issues of 2089 and 1990 by the century rule, one to a post 1997-01 lacks.
+  std::sort(dangling.begin(), dangling.end());
+  const std::vector<std::tuple<int, int, int, int>> expected_dangling = {
+      {0, 0, 0, 0}, {89, 7, 1000, 3}, {90, 11, 1000, 5}, {96, 12, 2120, 4}, {97, 1, 1000, 20}};
+  EXPECT_EQ(expected_dangling, dangling);
 
   // The memory thread across the three issues and the thread in 9000.
   EXPECT_EQ('A', all[std::make_tuple(97, 3, 2230, 1)]);
@@ -129,6 +135,36 @@ TEST(Samples, ArchiveShowsWhatItIsMadeFor) {
   EXPECT_EQ(2, find(2, 2230, 1).ref_issue);
   EXPECT_EQ(1, find(1, 2230, 1).ref_issue);
   EXPECT_EQ('F', find(0, 2230, 1).post_type);
+  // The chains of category 1000 the walks are shown with, as
+  // (issue, number) -> (referenced issue, number); issue 0 = no reference.
+  const std::vector<std::tuple<size_t, uint16_t, int, int>> chains = {
+      {2, 15, 2, 12}, {1, 12, 1, 8},  {0, 8, 0, 0},    // < from 1997-03 back to a question of 1997-01
+      {1, 11, 1, 14}, {2, 16, 1, 14}, {0, 14, 0, 0},   // > from 1997-01: one answer in each later issue
+      {2, 17, 2, 15}, {1, 15, 1, 20},                  // a walk that ends at a post 1997-01 lacks
+      {2, 20, 3, 21}, {2, 21, 3, 20},                  // two answers that answer each other
+  };
+  for (const auto& [issue, number, ref_issue, ref_number] : chains) {
+    SCOPED_TRACE(testing::Message() << "issue " << issue + 1 << " post " << number);
+    const PostHeader h = find(issue, 1000, number);
+    EXPECT_EQ(ref_issue == 0 ? 'F' : 'A', h.post_type);
+    EXPECT_EQ(ref_issue, h.ref_issue);
+    EXPECT_EQ(ref_number, h.ref_number);
+  }
+  // Nothing else answers 1997-01-1000-014.
+  for (size_t i = 0; i < issues.size(); ++i) {
+    for (const Post& p : issues[i]) {
+      if (p.h.ref_year == 97 && p.h.ref_issue == 1 && p.h.ref_category == 1000 && p.h.ref_number == 14) {
+        EXPECT_TRUE((i == 1 && p.h.post_number == 11) || (i == 2 && p.h.post_number == 16)) << i << p.h.post_number;
+      }
+    }
+  }
+  // Editorial chains within the first and the last issue.
+  EXPECT_EQ(1, find(0, 9000, 9).ref_number);
+  EXPECT_EQ(1, find(0, 9000, 9).ref_issue);
+  EXPECT_EQ('F', find(0, 9000, 1).post_type);
+  EXPECT_EQ(4, find(2, 9000, 6).ref_number);
+  EXPECT_EQ(3, find(2, 9000, 6).ref_issue);
+
   EXPECT_EQ(2, find(1, 9000, 3).ref_number);
   EXPECT_EQ(1, find(1, 9000, 2).ref_number);
   EXPECT_EQ(2, find(1, 9000, 2).ref_issue);

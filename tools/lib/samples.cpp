@@ -434,10 +434,134 @@ std::string smp_Question(smp_Rng& rng, const char* pseudonym, const char* body) 
          pseudonym + "\r\n";
 }
 
+// ---------------------------------------------------------------- chains
+
+// The question/answer chains the chain walks are shown with, laid over an
+// issue once its filler is made. They take their texts from a generator of
+// their own and are not offered to the filler of later issues as posts to
+// answer, so the filler of every issue stays what it was without them.
+struct smp_ChainPost {
+  char type;
+  uint16_t category, number;
+  int person;  // index into kPeople
+  const char* topic;
+  const char* body;
+  uint8_t ref_year = 0, ref_issue = 0;  // all four 0: the reference fields stay blank
+  uint16_t ref_category = 0, ref_number = 0;
+};
+
+SamplePost smp_MakeChainPost(smp_Rng& rng, const smp_ChainPost& c) {
+  const smp_Person& who = kPeople[c.person];
+  SamplePost p;
+  p.type = c.type;
+  p.category = c.category;
+  p.number = c.number;
+  p.pseudonym = Cp437FromUtf8(who.pseudonym);
+  p.topic = Cp437FromUtf8(c.topic);
+  p.first_name = Cp437FromUtf8(who.first_name);
+  p.name = Cp437FromUtf8(who.name);
+  p.street = Cp437FromUtf8(who.street);
+  p.country = who.country;
+  p.postcode = who.postcode;
+  p.town = Cp437FromUtf8(who.town);
+  p.telephone = who.telephone;
+  p.remark = Cp437FromUtf8(who.remark);
+  p.fax = who.fax;
+  p.text = Cp437FromUtf8(smp_Question(rng, who.pseudonym, c.body));
+  p.ref_year = c.ref_year;
+  p.ref_issue = c.ref_issue;
+  p.ref_category = c.ref_category;
+  p.ref_number = c.ref_number;
+  return p;
+}
+
+// Puts each chain post in the place of the post with its category and
+// number, or adds it in order; numbers it skips get infos of their own.
+void smp_LayChains(std::vector<SamplePost>& posts, smp_Rng& rng, const std::vector<smp_ChainPost>& chain) {
+  auto at = [&posts](uint16_t category, uint16_t number) {
+    return std::lower_bound(posts.begin(), posts.end(), std::make_pair(category, number),
+                            [](const SamplePost& p, std::pair<uint16_t, uint16_t> key) {
+                              return std::make_pair(p.category, p.number) < key;
+                            });
+  };
+  for (const smp_ChainPost& c : chain) {
+    for (uint16_t n = 1; n < c.number; ++n) {
+      auto it = at(c.category, n);
+      if (it != posts.end() && it->category == c.category && it->number == n) continue;
+      const smp_Person& who = rng.Pick(kPeople);
+      const std::vector<const char*>& topics = smp_Topics()[1];
+      smp_ChainPost info{'I', c.category, n, static_cast<int>(&who - kPeople),
+                         topics[rng.Below(static_cast<uint32_t>(topics.size()))],
+                         "Nur eine kurze Meldung für das Forum, ohne Frage und ohne Antwort."};
+      posts.insert(it, smp_MakeChainPost(rng, info));
+    }
+    auto it = at(c.category, c.number);
+    if (it != posts.end() && it->category == c.category && it->number == c.number)
+      *it = smp_MakeChainPost(rng, c);
+    else
+      posts.insert(it, smp_MakeChainPost(rng, c));
+  }
+}
+
+// Persons of the chains (indexes into kPeople).
+constexpr int kBaerbel = 1, kPixelhexe = 3, kDosOpa = 5, kLoetkolben = 7, kNetzkatze = 13, kSchachmatt = 17,
+              kMaushaendler = 11, kVirenjaeger = 19, kKaffeetasse = 24;
+
+// Category 1000 of the three issues:
+// - 1997-03-1000-015 answers 1997-02-1000-012, which answers the question
+//   1997-01-1000-008: < goes back through two issues;
+// - the question 1997-01-1000-014 is answered by 1997-02-1000-011 and
+//   1997-03-1000-016: > shows one answer in each later issue;
+// - 1997-02-1000-014 has blank reference fields (issue 2000-00), and
+//   1997-03-1000-018 and -019 answer issues of 2089 and 1990: not loaded;
+// - 1997-02-1000-015 answers a post 1997-01 does not have, and
+//   1997-03-1000-017 answers 1997-02-1000-015: the walk ends there;
+// - 1997-03-1000-020 and -021 answer each other, as a hand-made issue can.
+const std::vector<smp_ChainPost>& smp_Chains(int issue) {
+  static const std::vector<smp_ChainPost> chains[3] = {
+      {
+          {'F', 1000, 8, kSchachmatt, "Drucker druckt nur Hieroglyphen",
+           "Seit dem Umzug druckt mein Nadeldrucker nur noch Hieroglyphen. Kabel und Treiber sind die alten."},
+          {'F', 1000, 14, kPixelhexe, "Gerüchte um den neuen Grafikchip",
+           "Stimmt es, daß der neue Grafikchip aus Kanada schon im Frühjahr auf billigen Karten zu haben ist?"},
+      },
+      {
+          {'A', 1000, 11, kBaerbel, "Re: Gerüchte um den neuen Grafikchip",
+           "Mein Händler sagt: nicht vor dem Sommer, und dann bestimmt nicht billig.", 97, 1, 1000, 14},
+          {'A', 1000, 12, kLoetkolben, "Re: Drucker druckt nur Hieroglyphen",
+           "Im neuen Haus ist das Druckerkabel bestimmt länger geworden. Mehr als drei Meter verträgt der "
+           "Parallelport nicht.",
+           97, 1, 1000, 8},
+          {'A', 1000, 14, kMaushaendler, "Re: Preise",
+           "Zu den Preisen aus dem letzten Heft: bei uns ist alles noch einmal billiger geworden."},
+          {'A', 1000, 15, kVirenjaeger, "Re: Virenwarnung",
+           "Die Warnung aus dem Januarheft war ein Scherz, der Virus existiert gar nicht.", 97, 1, 1000, 20},
+      },
+      {
+          {'A', 1000, 15, kNetzkatze, "Re: Drucker druckt nur Hieroglyphen",
+           "Das lange Kabel war es bei mir auch. Mit einem kurzen druckt er wieder ordentlich.", 97, 2, 1000, 12},
+          {'A', 1000, 16, kDosOpa, "Re: Gerüchte um den neuen Grafikchip",
+           "Auf der Messe wurden die ersten Karten schon gezeigt, für knapp 400 Mark.", 97, 1, 1000, 14},
+          {'A', 1000, 17, kKaffeetasse, "Re: Virenwarnung",
+           "Ein Scherz vielleicht, aber mein Virenscanner hat trotzdem etwas gefunden.", 97, 2, 1000, 15},
+          {'A', 1000, 18, kBaerbel, "Re: Der erste Heimcomputer",
+           "Zu dem Beitrag aus Heft 7/89: damals hatte ich noch einen C64.", 89, 7, 1000, 3},
+          {'A', 1000, 19, kLoetkolben, "Re: Die ersten PCs",
+           "Zu dem Beitrag aus Heft 11/90: meinen ersten 286er habe ich heute noch.", 90, 11, 1000, 5},
+          {'A', 1000, 20, kSchachmatt, "Re: Henne oder Ei",
+           "Ich beziehe mich auf den nächsten Beitrag.", 97, 3, 1000, 21},
+          {'A', 1000, 21, kPixelhexe, "Re: Henne oder Ei",
+           "Und ich auf den vorigen.", 97, 3, 1000, 20},
+      },
+  };
+  return chains[issue - 1];
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, IssueFiles>> BuildSampleArchive() {
   smp_Maker mk{{19970115u}, {}};
+  smp_Rng chain_rng{19970301u};
   const smp_Person& opa = kPeople[5];
   const smp_Person& grubler = kPeople[0];
   const smp_Person& barbel = kPeople[1];
@@ -470,7 +594,9 @@ std::vector<std::pair<std::string, IssueFiles>> BuildSampleArchive() {
     }
     IssueWriteOptions o;
     o.month = 1;
-    archive.emplace_back("1997-01", BuildIssue(smp_Issue(mk, 1, 260, s), o));
+    std::vector<SamplePost> posts = smp_Issue(mk, 1, 260, s);
+    smp_LayChains(posts, chain_rng, smp_Chains(1));
+    archive.emplace_back("1997-01", BuildIssue(posts, o));
   }
 
   // 1997-02: the answer to the memory question, a thread in category 9000
@@ -510,7 +636,9 @@ std::vector<std::pair<std::string, IssueFiles>> BuildSampleArchive() {
     s.emplace(9000, a3);
     IssueWriteOptions o;
     o.month = 2;
-    archive.emplace_back("1997-02", BuildIssue(smp_Issue(mk, 2, 300, s), o));
+    std::vector<SamplePost> posts = smp_Issue(mk, 2, 300, s);
+    smp_LayChains(posts, chain_rng, smp_Chains(2));
+    archive.emplace_back("1997-02", BuildIssue(posts, o));
   }
 
   // 1997-03: the memory thread goes on, the busy game-tips corner holds 50
@@ -535,6 +663,7 @@ std::vector<std::pair<std::string, IssueFiles>> BuildSampleArchive() {
     IssueWriteOptions o;
     o.month = 3;
     std::vector<SamplePost> posts = smp_Issue(mk, 3, 420, s, {{3300, 50}, {9000, 6}});
+    smp_LayChains(posts, chain_rng, smp_Chains(3));
 
     // The memo file of this issue was put together by hand: the text of
     // 3300-048 went in behind the discussions, and from 9000-002 on the
