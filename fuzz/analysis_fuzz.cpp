@@ -53,7 +53,8 @@ void fz_EnterScratch() {
     if (fz_scratch_fd < 0 || fz_home_fd < 0) std::abort();
     static std::string cleanup = tmpl;
     std::atexit([] {
-      for (const char* f : {"1997-01.DBF", "1997-01.DBT", "1997-03.DBF", "1997-03.DBT", kWorkCopyName, kLineFileName})
+      for (const char* f :
+           {"1997-01.DBF", "1997-01.DBT", "1997-03.DBF", "1997-03.DBT", kWorkCopyName, kLineFileName})
         unlink((cleanup + "/" + f).c_str());
       rmdir(cleanup.c_str());
     });
@@ -102,7 +103,8 @@ void fz_CheckTable(bool ordered, uint16_t count) {
     if (p.pseudonym_len != 24 || p.topic_len != 50 || p.selection_mark != 0) std::abort();
     if (ordered && i > 0) {
       const PostHeader& q = Post(i - 1);
-      if (q.category > p.category || (q.category == p.category && q.post_number > p.post_number)) std::abort();
+      if (q.category > p.category || (q.category == p.category && q.post_number > p.post_number))
+        std::abort();
       // Equal posts keep their file order.
       if (q.category == p.category && q.post_number == p.post_number && q.record_index > p.record_index)
         std::abort();
@@ -115,7 +117,8 @@ void fz_CheckTable(bool ordered, uint16_t count) {
 void fz_CheckLines() {
   const std::string lines = fz_Read(kLineFileName);
   if (g_text.line_count == 0 || lines.size() % kLineRecordBytes != 0) std::abort();
-  if (g_text.line_count != 65535 && lines.size() != size_t{g_text.line_count} * kLineRecordBytes) std::abort();
+  if (g_text.line_count != 65535 && lines.size() != size_t{g_text.line_count} * kLineRecordBytes)
+    std::abort();
   for (size_t at = 0; at < lines.size(); at += kLineRecordBytes)
     if (lines[at + 80] != '\r' || lines[at + 81] != '\n') std::abort();
 }
