@@ -8,7 +8,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import Pane, scratch_copy  # noqa: E402
+from tmuxdrive import Pane, sample_files  # noqa: E402
 
 # less sends about 120 bytes for one line down in a text on this terminal.
 BYTES_PER_LINE = 180
@@ -50,8 +50,7 @@ def settled_size(path):
 
 
 def test_one_line_down_costs_about_one_line(args):
-    d = scratch_copy(args.source, ["1997-01.DBF", "1997-01.DBT"])
-    with Pane([args.multi, "1997-01"], d) as p:
+    with Pane([args.multi, "1997-01"], files=sample_files(args.source, ["1997-01.DBF", "1997-01.DBT"])) as p:
         open_course_text(p)
         p.wait_for("Zeile   22 von")
         out = os.path.join(p.dir, "pane-output")
@@ -74,8 +73,7 @@ def test_one_line_down_costs_about_one_line(args):
 
 
 def test_refused_keys_ring_the_bell(args):
-    d = scratch_copy(args.source, ["1997-01.DBF", "1997-01.DBT"])
-    with Pane([args.multi, "1997-01"], d) as p:
+    with Pane([args.multi, "1997-01"], files=sample_files(args.source, ["1997-01.DBF", "1997-01.DBT"])) as p:
         open_course_list(p)
         out = os.path.join(p.dir, "pane-output")
         p.tmux("pipe-pane", "-o", "-t", "w", "cat > %s" % out)

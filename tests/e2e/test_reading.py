@@ -6,12 +6,11 @@ behind line 250 of a long text. Cells (character and attribute) are checked
 where the screens put them."""
 
 import os
-import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import Pane, expect_run, to_multi_title, to_single_title  # noqa: E402
+from tmuxdrive import Pane, expect_run, sample_files, to_multi_title, to_single_title  # noqa: E402
 
 SAMPLES = ["1997-01.DBF", "1997-01.DBT", "1997-02.DBF", "1997-02.DBT", "1997-03.DBF", "1997-03.DBT"]
 
@@ -40,31 +39,10 @@ def to_multi_contents(p):
     p.wait_for("Der Inhalt")
 
 
-def check_contents_screen(p):
-    cells = p.cells()
-    expect_run(cells, 1, 1, " ESC ", 0x7F)
-    expect_run(cells, 10, 2, " 1997-01  Der Inhalt ", 0x7F)
-    expect_run(cells, 11, 4, " gelesene Ausgaben ", 0x1F)
-    expect_run(cells, 5, 5, "1997-01", 0x7F)   # the current issue highlighted
-    expect_run(cells, 13, 5, "1997-02", 0x1F)
-    expect_run(cells, 21, 5, "1997-03", 0x1F)
-    expect_run(cells, 7, 10, "***  Die Hauptrubriken  ***", 0x1F)
-    expect_run(cells, 8, 11, "News", 0x7F)      # main category 1 highlighted
-    expect_run(cells, 8, 12, "Literatur", 0x4E)
-    expect_run(cells, 8, 23, "Diskussionen", 0x4E)
-    expect_run(cells, 39, 1, "Unterrubriken             Anzahl Beiträge", 0x1F)
-    expect_run(cells, 39, 2, "1000", 0x5E)
-    expect_run(cells, 44, 2, " Der neueste Traatsch ", 0x7F)  # category 1000 highlighted
-    expect_run(cells, 44, 3, " Kauf- & Bestelltips ", 0x5E)
-    expect_run(cells, 77, 2, " 14", 0x5E)        # 1000 has fourteen posts in 1997-01
-    expect_run(cells, 63, 25, " ◄──┘ = zeigen ", 0x7F)
-
-
 def test_multi_contents_list_and_viewer(args):
-    data = tmuxdrive.scratch_copy(args.source, SAMPLES)
-    with Pane([args.multi], data) as p:
+    with Pane([args.multi], files=sample_files(args.source, SAMPLES)) as p:
         to_multi_contents(p)
-        check_contents_screen(p)
+        p.expect_screen("multi_contents")
 
         # Up on "News" wraps to "Diskussionen" on row 23, Down comes back.
         p.keys("Up")
@@ -87,11 +65,7 @@ def test_multi_contents_list_and_viewer(args):
         # Right and Left switch the issue; the count column follows.
         p.keys("Right")
         wait_text_at(p, 10, 2, " 1997-02  Der Inhalt ")
-        cells = p.cells()
-        expect_run(cells, 13, 5, "1997-02", 0x7F)
-        expect_run(cells, 5, 5, "1997-01", 0x1F)
-        expect_run(cells, 77, 2, " 16", 0x5E)
-        expect_run(cells, 44, 2, " Der neueste Traatsch ", 0x7F)
+        p.expect_screen("multi_contents_second_issue")
         p.keys("Left")
         wait_text_at(p, 77, 2, " 14")
         p.keys("Left")  # from the first issue to the last
@@ -104,24 +78,8 @@ def test_multi_contents_list_and_viewer(args):
         wait_text_at(p, 77, 2, " 50")
         p.keys("Enter")
         p.wait_for("1997-03-3300")
-        cells = p.cells()
-        expect_run(cells, 2, 1, "1997-03-3300", 0x7B)
-        expect_run(cells, 77, 1, " 50", 0x7B)
-        expect_run(cells, 1, 2, " Num Art   Thema / Inhalt", 0x76)
-        expect_run(cells, 2, 3, "--- alle ---", 0x1A)
-        expect_run(cells, 2, 4, "001", 0x1E)
-        assert cells[3][0].ch == "►" and cells[3][53].ch == "☼" and cells[3][79].ch == "◄", p.dump()
-        assert cells[3][0].attr() == 0x1F
-        expect_run(cells, 2, 23, "020", 0x1E)
-        assert p.text_at(6, 4, 6) in ("Info  ", "Frage ", "Antwor"), p.dump()
-        expect_run(cells, 2, 24, "─" * 78, 0x1F)
-        expect_run(cells, 2, 25, " F1=Hilfe ", 0x5B)
-        expect_run(cells, 13, 25, " S ", 0x7F)
-        expect_run(cells, 16, 25, "uchen ", 0x76)
-        expect_run(cells, 51, 25, " L ", 0x7F)
         # The last loaded issue offers "<" only.
-        expect_run(cells, 23, 25, "►", 0x1F)
-        expect_run(cells, 24, 25, " <   ", 0x7F)
+        p.expect_screen("multi_post_list_last_issue")
 
         # Down to row 23, one more scrolls the page by one row.
         for _ in range(19):
@@ -156,12 +114,7 @@ def test_multi_contents_list_and_viewer(args):
         p.wait_until(lambda: p.text()[6].startswith("►004"), 5, "the cursor on 004")
         p.keys("Enter")
         p.wait_until(lambda: p.text_at(70, 25, 9) == " I nvert ", 5, "the viewer")
-        cells = p.cells()
-        expect_run(cells, 1, 1, " ESC ", 0x7F)
-        assert cells[0][6].attr() == 0x0A, p.dump()
-        assert cells[2][2].attr() == 0x3F, p.dump()   # text rows white on cyan
-        expect_run(cells, 70, 25, " I ", 0x70)
-        expect_run(cells, 73, 25, "nvert ", 0x7F)
+        p.expect_screen("multi_viewer")
         p.keys("Escape")
         p.wait_until(lambda: p.text()[3].startswith("►004"), 5, "post 004 on row 4")
         assert list_number(p, 5) == "005", p.dump()
@@ -175,8 +128,7 @@ def test_multi_contents_list_and_viewer(args):
         p.wait_for("1997-03-3310")
         p.keys("Enter")
         p.wait_for("Zeile   22 von 4096 (max. 4001)")
-        cells = p.cells()
-        expect_run(cells, 36, 25, "Cursor ↓", 0x0F)
+        p.expect_screen("multi_viewer_long_text")
         p.keys("Down")
         p.wait_for("Zeile   23 von 4096")
         assert p.text_at(36, 25, 10) == "Cursor ↓ ↑", p.dump()
@@ -204,22 +156,16 @@ def test_multi_contents_list_and_viewer(args):
         p.type("9")
         assert p.wait_exit() == 0
         assert p.terminal_restored() is None
-    shutil.rmtree(data, ignore_errors=True)
 
 
 def test_single_reading_and_long_text_notice(args):
-    data = tmuxdrive.scratch_copy(args.source, SAMPLES)
-    with Pane([args.single], data) as p:
+    with Pane([args.single], files=sample_files(args.source, SAMPLES)) as p:
         to_single_title(p)
         p.type("1")
         p.wait_for("Vorhandene Ausgaben")
         p.keys("Down", "Down", "Enter")
         p.wait_for("Der Inhalt")
-        cells = p.cells()
-        expect_run(cells, 11, 2, " 1997-03  Der Inhalt ", 0x7F)
-        expect_run(cells, 8, 6, "***  Die Hauptrubriken  ***", 0x1F)
-        expect_run(cells, 9, 8, "News", 0x7F)
-        assert not p.contains("gelesene Ausgaben"), p.dump()
+        p.expect_screen("single_contents")  # without the window of issues
         # The table of contents drops typed-ahead keys: one key at a time.
         for row in range(9, 18):
             p.keys("Down")
@@ -240,7 +186,7 @@ def test_single_reading_and_long_text_notice(args):
         assert not p.contains("Ein trauriger Fall!"), p.dump()
         p.keys("Down")
         p.wait_for(" Ein trauriger Fall! ")
-        assert p.contains("Dieser Text besteht aus mehr als 250 Zeilen und paßt"), p.dump()
+        p.expect_screen("single_long_text_notice")
         p.keys("Enter")
         p.wait_gone(" Ein trauriger Fall! ")
         p.wait_for("Zeile  250 von 4096 (max. 250)")
@@ -259,7 +205,6 @@ def test_single_reading_and_long_text_notice(args):
         p.keys("Enter")
         assert p.wait_exit() == 0
         assert p.terminal_restored() is None
-    shutil.rmtree(data, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -3,7 +3,6 @@ the note screen, the end, and the run-time error report."""
 
 import os
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
@@ -15,12 +14,9 @@ def snapshot(p):
 
 
 def test_multi_title_menu_and_end(args):
-    with Pane([args.multi], tempfile.mkdtemp(prefix="wirlo-e2e-empty-")) as p:
+    with Pane([args.multi]) as p:
         p.wait_for("E-WIRLO  Version 2.0")
-        cells = p.cells()
-        expect_run(cells, 29, 1, "  E-WIRLO  Version 2.0  ", 0x71)
-        expect_run(cells, 4, 3, "Eine andere Eröffnungs-Farbe", 0x70)
-        expect_run(cells, 2, 1, "┌", 0x71)
+        p.expect_screen("multi_version_notes")
 
         p.keys("Enter")
         p.wait_for("E - W I R L O    Vers: 2.0")
@@ -60,12 +56,12 @@ def test_multi_title_menu_and_end(args):
 
 
 def test_single_notes_hint_and_end(args):
-    with Pane([args.single], tempfile.mkdtemp(prefix="wirlo-e2e-empty-")) as p:
+    with Pane([args.single]) as p:
         p.wait_for("Einige Anmerkungen zu den Neuerungen dieser Version 2.7:")
-        expect_run(p.cells(), 4, 2, "Einige Anmerkungen", 0x1F)
+        p.expect_screen("single_start_notes_1")
         p.keys("Enter")
         p.wait_for("Eine leider erforderliche Vorbemerkung zur Ausgabe 1997-03:")
-        expect_run(p.cells(), 4, 3, "Eine leider", 0x0F)
+        p.expect_screen("single_start_notes_2")
         # An extended key passes a page too: both its bytes are read.
         p.keys("Home")
         p.wait_for("E W I R L O    Vers: 2.7")
@@ -82,9 +78,7 @@ def test_single_notes_hint_and_end(args):
 
         p.type("9")
         p.wait_for("Sie können Ihre gewünschte Ausgabe beim")
-        cells = p.cells()
-        expect_run(cells, 22, 10, "Sie können Ihre gewünschte Ausgabe beim", 0x1A)
-        expect_run(cells, 22, 13, "C:\\WIRLO\\AUSGABEN> ewirlo 1997-01  <──┘", 0x1B)
+        p.expect_screen("single_command_line_hint")
         p.keys("Enter")
         assert p.wait_exit() == 0
         problem = p.terminal_restored()
@@ -92,7 +86,7 @@ def test_single_notes_hint_and_end(args):
 
 
 def test_single_missing_issue_is_runtime_error_2(args):
-    with Pane([args.single, "1999-99"], tempfile.mkdtemp(prefix="wirlo-e2e-empty-")) as p:
+    with Pane([args.single, "1999-99"]) as p:
         p.wait_for("Einige Anmerkungen")
         p.keys("Enter")
         p.wait_for("Eine leider erforderliche Vorbemerkung")

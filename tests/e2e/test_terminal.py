@@ -25,14 +25,14 @@ def test_without_a_terminal(args):
 
 
 def test_unknown_terminal_type(args):
-    with Pane([args.multi], "/tmp", env={"TERM": "no-such-terminal"}) as p:
+    with Pane([args.multi], env={"TERM": "no-such-terminal"}) as p:
         assert p.wait_exit() == 69
         p.wait_for("unknown terminal type 'no-such-terminal'")
         assert p.terminal_restored() is None
 
 
 def test_too_small_then_large_enough(args):
-    with Pane([args.multi], "/tmp", width=80, height=24) as p:
+    with Pane([args.multi], width=80, height=24) as p:
         p.wait_for("have 80 × 24, need 80 × 25")
         # A key typed now waits for the program: it passes the version notes
         # once the screen is there.
@@ -53,7 +53,7 @@ def test_too_small_then_large_enough(args):
 
 def test_signals_restore_the_terminal(args):
     for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGSEGV):
-        with Pane([args.multi], "/tmp") as p:
+        with Pane([args.multi]) as p:
             p.wait_for(VERSION_NOTES)
             os.kill(p.program_pid(), sig)
             status = p.wait_exit()
@@ -63,7 +63,7 @@ def test_signals_restore_the_terminal(args):
 
 
 def test_stop_and_continue(args):
-    with Pane([args.multi], "/tmp") as p:
+    with Pane([args.multi]) as p:
         p.wait_for(VERSION_NOTES)
         pid = p.program_pid()
         os.kill(pid, signal.SIGTSTP)
@@ -83,7 +83,7 @@ def test_other_terminal_types(args):
     # Linux console have eight colours (bright is bold), the console has no
     # alternate screen (the program clears the screen at its end instead).
     for term in ("xterm-256color", "screen", "linux"):
-        with Pane([args.multi], "/tmp", env={"TERM": term}) as p:
+        with Pane([args.multi], env={"TERM": term}) as p:
             p.wait_for(VERSION_NOTES)
             p.keys("Home")
             p.wait_for(TITLE)
@@ -97,7 +97,7 @@ def test_other_terminal_types(args):
 
 
 def test_no_color_shows_monochrome(args):
-    with Pane([args.multi], "/tmp", env={"NO_COLOR": "1"}) as p:
+    with Pane([args.multi], env={"NO_COLOR": "1"}) as p:
         p.wait_for(VERSION_NOTES)
         p.keys("Enter")
         p.wait_for(TITLE)

@@ -1,18 +1,50 @@
 """Drives the real programs in a tmux pane, as a person at a terminal would.
 
-Every Pane runs on a private tmux server (its own socket), 80 x 25 by
-default, without a status line, with escape-time 0 and a fixed TERM. The
-program is started through a small shell wrapper that records its exit status
-and the terminal's modes (stty -g) before and after, so that a test can check
-the terminal was given back as it was; the wrapper then waits, so that what
-the program left on the pane can still be read.
+Every Pane runs on a private tmux server, 80 x 25 by default, without a
+status line, with escape-time 0 and a fixed TERM. The server's socket and
+everything else the pane needs live in one fresh directory of the pane's own
+(prefix wirlo-e2e-), which close() removes once the server and the program
+have ended, so a test run leaves nothing in /tmp or in /tmp/tmux-UID.
+
+The program runs in a fresh directory of its own too, p.cwd, removed with
+the pane: Pane(argv, files=[...]) copies the given files into it first, and
+sample_files(source, names) names files of samples/. A test that prepares a
+directory itself passes it as cwd and removes it itself; /tmp itself is
+refused, because the program's exit path removes the temporary files
+(INT.ZEK, ZEIG, H_DAT) of its current directory. scratch_copy() still makes
+such a directory; what it made is removed when the script ends.
+
+The program is started through a small shell wrapper that records its pid,
+its exit status and the terminal's modes (stty -g) before and after, so that
+a test can check the terminal was given back as it was; the wrapper then
+waits, so that what the program left on the pane can still be read.
+
+Looking at the pane: text(), text_at(), contains(), cells() (character and
+colours as Cells, Cell.attr() the PC attribute byte), cursor(). Waiting on
+what the pane shows, never on a quiet time: wait_for(), wait_gone(),
+wait_until(), expect_screen().
+
+Golden screens of the whole pane, like the in-process ones of
+tests/golden/: p.expect_screen(NAME) waits until the pane matches
+tests/e2e/golden/NAME.txt and fails with the rows that differ when it does
+not in time. The file holds the pane's rows as UTF-8 text, then one row of
+attributes per row, each cell as two hex digits of its PC attribute ("--"
+for the terminal's default colours, "-" and a hex digit of
+bold 1, underline 2, blink 4, reverse 8 for default colours with those),
+then the cursor ("cursor 12,5", 1-based, or "cursor hidden"). Cells that
+change from run to run (the title screen's random pattern) are left out
+with ignore=[(x, y, w, h), ...], or all but some with only=[(x, y, w, h),
+...] (1-based, like the screens); they stand as "?" in both planes. With
+WIRLO_UPDATE_GOLDEN=1 in the environment, the switch of the in-process
+goldens, expect_screen writes the file instead, from the pane once it has
+stopped changing; review the diff like code.
 
 tmux gives its panes TERM=tmux-256color here; note that tmux sends Home and
 End as ESC [1~ and ESC [4~ to its panes, the vt220 forms.
 """
 
 import argparse
-import itertools
+import atexit
 import os
 import shlex
 import shutil
@@ -23,7 +55,7 @@ import time
 import traceback
 
 TERM = "tmux-256color"
-_counter = itertools.count()
+GOLDEN_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden")
 
 
 class Cell:
@@ -123,11 +155,35 @@ def parse_sgr_screen(text, width):
 
 
 class Pane:
-    """A program running in a pane of its own tmux server."""
+    """A program running in a pane of its own tmux server.
 
-    def __init__(self, argv, cwd, width=80, height=25, env=None):
+    cwd None (the usual case): the program runs in a fresh directory of its
+    own, p.cwd, with copies of the given files (paths, or (path, name) pairs
+    for a copy under another name); close() removes it. Given a
+    cwd, the program runs there and the caller owns the directory."""
+
+    def __init__(self, argv, cwd=None, width=80, height=25, env=None, files=()):
+        if cwd is not None and _is_tmp_itself(cwd):
+            raise ValueError("a pane runs in a directory of its own, not in %s itself" % cwd)
         self.dir = tempfile.mkdtemp(prefix="wirlo-e2e-")
-        self.socket = "wirlo-e2e-%d-%d" % (os.getpid(), next(_counter))
+        self.server_pid = None
+        try:
+            self._start(argv, cwd, width, height, env, files)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self, argv, cwd, width, height, env, files):
+        if cwd is None:
+            cwd = os.path.join(self.dir, "run")
+            os.mkdir(cwd)
+        self.cwd = os.path.abspath(cwd)
+        for f in files:
+            src, name = f if isinstance(f, tuple) else (f, os.path.basename(f))
+            shutil.copy(src, os.path.join(self.cwd, name))
+        # The socket in the pane's directory: removed with it, and none is
+        # left in tmux's folder of sockets.
+        self.socket = os.path.join(self.dir, "tmux.sock")
         self.width, self.height = width, height
         self.conf = os.path.join(self.dir, "tmux.conf")
         with open(self.conf, "w") as f:
@@ -140,28 +196,37 @@ class Pane:
         assigns = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in (env or {}).items())
         prog = " ".join(shlex.quote(a) for a in argv)
         d = shlex.quote(self.dir)
+        # The inner sh records its own pid and becomes the program.
+        record_pid = shlex.quote('echo $$ > %s/program.pid; exec "$@"' % d)
         wrapper = (
             "ulimit -c 0; stty -g > %(d)s/stty.before; echo $$ > %(d)s/shell.pid; "
-            "env %(assigns)s %(prog)s; echo $? > %(d)s/status.tmp; "
+            "sh -c %(record)s program env %(assigns)s %(prog)s; echo $? > %(d)s/status.tmp; "
             "stty -g > %(d)s/stty.after; mv %(d)s/status.tmp %(d)s/status; exec sleep 86400"
-        ) % {"d": d, "assigns": assigns, "prog": prog}
+        ) % {"d": d, "record": record_pid, "assigns": assigns, "prog": prog}
         self.tmux("new-session", "-d", "-s", "w", "-x", str(width), "-y", str(height),
-                  "-c", cwd, "sh -c %s" % shlex.quote(wrapper))
+                  "-c", self.cwd, "sh -c %s" % shlex.quote(wrapper))
+        self.server_pid = int(self.tmux("display-message", "-p", "-t", "w", "#{pid}").strip())
 
     # -- tmux ---------------------------------------------------------------
 
     def tmux(self, *args):
-        r = subprocess.run(["tmux", "-L", self.socket, "-f", self.conf] + list(args),
+        r = subprocess.run(["tmux", "-S", self.socket, "-f", self.conf] + list(args),
                            capture_output=True, text=True, env=self.server_env)
         if r.returncode != 0:
             raise RuntimeError("tmux %s: %s" % (" ".join(args), r.stderr.strip()))
         return r.stdout
 
     def close(self):
+        """Ends the server (the program with it: it gets the hangup), waits
+        until both are gone, and removes the pane's directories."""
+        program = self._recorded_pid()
         try:
             self.tmux("kill-server")
-        except RuntimeError:
+        except (RuntimeError, AttributeError):
             pass
+        for pid in (program, self.server_pid):
+            if pid is not None:
+                _wait_process_gone(pid, 10)
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def __enter__(self):
@@ -226,27 +291,74 @@ class Pane:
             time.sleep(delay)
             delay = min(delay * 2, 0.1)
 
+    def cursor(self):
+        """The cursor as (x, y), 1-based, or None while it is hidden."""
+        flag, x, y = self.display("#{cursor_flag} #{cursor_x} #{cursor_y}").split()
+        return (int(x) + 1, int(y) + 1) if flag == "1" else None
+
+    # -- golden screens -----------------------------------------------------
+
+    def screen(self, ignore=(), only=None):
+        """The whole pane as a golden screen's text (see the module's notes)."""
+        return screen_dump(self.cells(), self.cursor(), ignore, only)
+
+    def expect_screen(self, name, ignore=(), only=None, timeout=10.0):
+        """Waits until the pane matches tests/e2e/golden/NAME.txt; with
+        WIRLO_UPDATE_GOLDEN=1 writes the file from the pane instead, once the
+        pane has stopped changing."""
+        path = os.path.join(GOLDEN_DIR, name + ".txt")
+        if os.environ.get("WIRLO_UPDATE_GOLDEN") == "1":
+            os.makedirs(GOLDEN_DIR, exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(self._steady_screen(ignore, only))
+            return
+        try:
+            with open(path, encoding="utf-8") as f:
+                want = f.read()
+        except FileNotFoundError:
+            raise AssertionError("no golden screen %s (run with WIRLO_UPDATE_GOLDEN=1)" % path)
+        got = [None]
+
+        def matches():
+            got[0] = self.screen(ignore, only)
+            return got[0] == want
+
+        end = time.monotonic() + timeout
+        delay = 0.01
+        while not matches():
+            if time.monotonic() > end:
+                raise AssertionError("the pane differs from %s:\n%s" % (path, screen_diff(want, got[0])))
+            time.sleep(delay)
+            delay = min(delay * 2, 0.1)
+
+    def _steady_screen(self, ignore, only):
+        # Only for rewriting a golden file: the pane as it stands once three
+        # looks a tenth of a second apart agree.
+        last, same = None, 0
+        end = time.monotonic() + 10
+        while same < 3 and time.monotonic() < end:
+            now = self.screen(ignore, only)
+            same = same + 1 if now == last else 1
+            last = now
+            time.sleep(0.1)
+        return last
+
     def display(self, fmt):
         return self.tmux("display-message", "-p", "-t", "w", fmt).strip()
 
     # -- the program's end --------------------------------------------------
 
     def program_pid(self):
-        """The pid of the program (the wrapper shell's child)."""
-        path = os.path.join(self.dir, "shell.pid")
-        self.wait_until(lambda: os.path.exists(path) and open(path).read().strip(), 5, "the wrapper")
-        sh = open(path).read().strip()
-        kids = ""
-        end = time.monotonic() + 5
-        while not kids and time.monotonic() < end:
-            try:
-                kids = open("/proc/%s/task/%s/children" % (sh, sh)).read().split()
-            except OSError:
-                r = subprocess.run(["ps", "-o", "pid=", "--ppid", sh], capture_output=True, text=True)
-                kids = r.stdout.split()
-            if not kids:
-                time.sleep(0.02)
-        return int(kids[0])
+        """The pid of the program."""
+        self.wait_until(lambda: self._recorded_pid() is not None, 5, "the program to start")
+        return self._recorded_pid()
+
+    def _recorded_pid(self):
+        try:
+            with open(os.path.join(self.dir, "program.pid")) as f:
+                return int(f.read().strip())
+        except (OSError, ValueError):
+            return None
 
     def wait_exit(self, timeout=10.0):
         """Waits for the program to end; its exit status as the shell saw it."""
@@ -274,6 +386,90 @@ class Pane:
         if alternate != "0":
             return "still on the alternate screen"
         return None
+
+
+# -- helpers of the Pane --------------------------------------------------
+
+
+def _is_tmp_itself(path):
+    real = os.path.realpath(path)
+    return real in (os.path.realpath(tempfile.gettempdir()), "/tmp")
+
+
+def _process_gone(pid):
+    """True once pid has ended (a zombie counts as ended: in a container
+    nobody may reap it)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            stat = f.read()
+    except OSError:
+        return True
+    return stat[stat.rindex(")") + 2:].startswith("Z")
+
+
+def _wait_process_gone(pid, timeout):
+    end = time.monotonic() + timeout
+    while not _process_gone(pid) and time.monotonic() < end:
+        time.sleep(0.01)
+
+
+# -- golden screens --------------------------------------------------------
+
+_FLAG_BITS = (("bold", 1), ("underline", 2), ("blink", 4), ("reverse", 8))
+
+
+def _attr_code(cell):
+    a = cell.attr()
+    if a is not None:
+        return "%02X" % a
+    flags = sum(bit for name, bit in _FLAG_BITS if getattr(cell, name))
+    return "-%X" % flags if flags else "--"
+
+
+def _rect_cells(rects):
+    return {(cx, cy) for x, y, w, h in rects for cx in range(x, x + w) for cy in range(y, y + h)}
+
+
+def screen_dump(rows, cursor, ignore=(), only=None):
+    """Rows of Cells and the cursor ((x, y) or None) as a golden screen's
+    text: the text plane, the attribute plane, the cursor line. The cells of
+    the ignore rectangles (x, y, w, h; 1-based), and with only given every
+    cell outside its rectangles, stand as "?"."""
+    masked = _rect_cells(ignore)
+    if only is not None:
+        kept = _rect_cells(only)
+        masked.update((x, y) for y in range(1, len(rows) + 1) for x in range(1, len(rows[y - 1]) + 1)
+                      if (x, y) not in kept)
+    text, attrs = [], []
+    for y, row in enumerate(rows, 1):
+        text.append("".join("?" if (x, y) in masked else c.ch for x, c in enumerate(row, 1)))
+        attrs.append("".join("??" if (x, y) in masked else _attr_code(c) for x, c in enumerate(row, 1)))
+    where = "hidden" if cursor is None else "%d,%d" % cursor
+    return "\n".join(text + attrs + ["cursor " + where]) + "\n"
+
+
+def screen_diff(want, got):
+    """The rows in which two golden screens differ, with the differing
+    columns marked."""
+    w, g = want.split("\n"), got.split("\n")
+    height = (len(g) - 2) // 2
+    out = []
+    for i in range(max(len(w), len(g))):
+        a = w[i] if i < len(w) else ""
+        b = g[i] if i < len(g) else ""
+        if a == b:
+            continue
+        if i < height:
+            label, step = "row %d text" % (i + 1), 1
+        elif i < 2 * height:
+            label, step = "row %d attributes" % (i - height + 1), 2
+        else:
+            label, step = "cursor", 1
+        marks = "".join(
+            "^" * step if a[k:k + step] != b[k:k + step] else " " * step
+            for k in range(0, max(len(a), len(b)), step))
+        out.append("%s\n  want %s\n   got %s\n       %s" % (label, a, b, marks.rstrip()))
+    return "\n".join(out) + "\nthe pane shows:\n" + got
 
 
 # -- what the tests check and where they start -----------------------------
@@ -337,9 +533,26 @@ def run(tests):
     sys.exit(1 if failed else 0)
 
 
+def sample_files(source, names):
+    """The paths of the named files of samples/, for Pane(files=...)."""
+    return [os.path.join(source, "samples", n) for n in names]
+
+
+_scratch_dirs = []
+
+
+@atexit.register
+def _remove_scratch_dirs():
+    for d in _scratch_dirs:
+        shutil.rmtree(d, ignore_errors=True)
+
+
 def scratch_copy(source, names=()):
-    """A fresh directory with copies of the named sample files."""
+    """A fresh directory with copies of the named sample files, for a test
+    that prepares more in it than Pane(files=...) can; removed when the
+    script ends, if the test has not removed it before."""
     d = tempfile.mkdtemp(prefix="wirlo-e2e-data-")
+    _scratch_dirs.append(d)
     for n in names:
         shutil.copy(os.path.join(source, "samples", n), d)
     return d
