@@ -1,13 +1,18 @@
 // The content analysis of a 4000-post issue against merely reading the same
 // .DBF bytes from a warm cache, in one run, with their ratio at the end. The
 // issues are written with the issue writer into a scratch directory; their
-// names are not 1997-01/02, so ordered insertion is on.
+// names are not 1997-01/02, so ordered insertion is on. The flags are read
+// first (--help writes nothing); the issues go into a private directory of
+// the system's temporary folder, removed at the end, on an error and on a
+// signal that ends the run.
 #include <benchmark/benchmark.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -105,6 +110,44 @@ void bn_ReadAndParse(benchmark::State& state, const char* name) {
   }
 }
 
+// The scratch directory and the paths of everything written into it, kept
+// as plain strings so that a signal handler can remove them.
+constexpr int kScratchFiles = 4;
+char bn_scratch_dir[4096];
+char bn_scratch_files[kScratchFiles][4200];
+
+void bn_RemoveScratch() {
+  if (bn_scratch_dir[0] == '\0') return;
+  for (const char* f : bn_scratch_files) unlink(f);
+  rmdir(bn_scratch_dir);
+  bn_scratch_dir[0] = '\0';
+}
+
+// Only unlink and rmdir here: both are safe in a signal handler.
+void bn_RemoveScratchOnSignal(int sig) {
+  bn_RemoveScratch();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+bool bn_MakeScratch() {
+  std::error_code ec;
+  std::string tmpl = (std::filesystem::temp_directory_path(ec) / "wirlo-bench-XXXXXX").string();
+  if (ec || tmpl.size() >= sizeof bn_scratch_dir) return false;
+  std::strcpy(bn_scratch_dir, tmpl.c_str());
+  if (mkdtemp(bn_scratch_dir) == nullptr) {
+    bn_scratch_dir[0] = '\0';
+    return false;
+  }
+  int i = 0;
+  for (const char* name : {kShuffled, kInOrder})
+    for (const char* ext : {".DBF", ".DBT"})
+      std::snprintf(bn_scratch_files[i++], sizeof bn_scratch_files[0], "%s/%s%s", bn_scratch_dir, name, ext);
+  std::atexit(bn_RemoveScratch);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) signal(sig, bn_RemoveScratchOnSignal);
+  return true;
+}
+
 // Keeps each benchmark's time per iteration for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -130,21 +173,27 @@ BENCHMARK_CAPTURE(bn_Analyse, in_order, kInOrder)->Unit(benchmark::kMicrosecond)
 BENCHMARK_CAPTURE(bn_PlainRead, in_order, kInOrder)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-  char tmpl[] = "/tmp/wirlo-bench-XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) return 1;
-  const std::filesystem::path old_cwd = std::filesystem::current_path();
-  std::filesystem::current_path(tmpl);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
+  if (!bn_MakeScratch()) {
+    std::fprintf(stderr, "analysis_bench: no scratch directory for the issues\n");
+    return 1;
+  }
   InstallHeadless();
   g_edition = &kMultiEdition;
   g_category_index = CategoryIndex;
   g_store.working_area.assign(kWorkingAreaBytes, 0);
   g_issue.post_table = reinterpret_cast<PostPlace*>(g_store.working_area.data() + kPostTableOffset);
   g_issue.max_posts = kMaxPostsCap;
-  if (!WriteIssue(kShuffled, BuildIssue(bn_Posts(true))) || !WriteIssue(kInOrder, BuildIssue(bn_Posts(false))))
+  if (!WriteIssue(kShuffled, BuildIssue(bn_Posts(true)), bn_scratch_dir) ||
+      !WriteIssue(kInOrder, BuildIssue(bn_Posts(false)), bn_scratch_dir)) {
+    std::fprintf(stderr, "analysis_bench: cannot write the issues into %s\n", bn_scratch_dir);
     return 1;
+  }
+  const std::filesystem::path old_cwd = std::filesystem::current_path();
+  std::filesystem::current_path(bn_scratch_dir);
 
-  benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const char* variant : {"shuffled", "in_order"}) {
@@ -159,6 +208,5 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::filesystem::current_path(old_cwd);
-  std::filesystem::remove_all(tmpl);
-  return 0;
+  return 0;  // exit removes the scratch directory
 }
