@@ -4,7 +4,6 @@ scroll them instead of being sent them again), and the bell of refused keys."""
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
@@ -37,37 +36,55 @@ def open_course_text(p):
     p.wait_for("C für Umsteiger - Teil 1: Vom Quelltext zum Programm")
 
 
-def settled_size(path):
-    """The size of a file that is still being written, once it stops growing."""
-    last, stable_since = -1, time.monotonic()
-    while True:
-        size = os.path.getsize(path) if os.path.exists(path) else 0
-        if size != last:
-            last, stable_since = size, time.monotonic()
-        elif time.monotonic() - stable_since > 0.2:
-            return size
-        time.sleep(0.02)
+TERM_LOG = "term.log"  # in the program's directory
+
+
+def log_events(path, offset):
+    """The terminal log from offset on, as ("keys", count) for each batch of
+    keys read and ("update", bytes) for each screen update written."""
+    events = []
+    with open(path) as f:
+        f.seek(offset)
+        for line in f:
+            if line.startswith("  keys ("):
+                events.append(("keys", int(line[8:line.index(")")]) // 2))  # two bytes a key
+            elif line.startswith("update: "):
+                events.append(("update", int(line.split()[1])))
+    return events
+
+
+def cost_of_keys(p, key, count):
+    """What the program writes to the terminal for count presses of key, as
+    its own log of the terminal layer tells it: the updates from the first
+    of the keys read to the one after the last."""
+    path = os.path.join(p.cwd, TERM_LOG)
+    offset = os.path.getsize(path)
+    p.tmux("send-keys", "-t", "w", *[key] * count)
+
+    def measured():
+        events = log_events(path, offset)
+        # An update logged before the first key belongs to the screen before.
+        while events and events[0][0] != "keys":
+            events.pop(0)
+        keys = sum(n for kind, n in events if kind == "keys")
+        return keys >= count and events[-1][0] == "update", events
+
+    p.wait_until(lambda: measured()[0], 10, "the updates of %d keys in the log" % count)
+    return sum(n for kind, n in measured()[1] if kind == "update")
 
 
 def test_one_line_down_costs_about_one_line(args):
-    with Pane([args.multi, "1997-01"], files=sample_files(args.source, ["1997-01.DBF", "1997-01.DBT"])) as p:
+    with Pane([args.multi, "1997-01"], env={"WIRLO_TERM_LOG": TERM_LOG},
+              files=sample_files(args.source, ["1997-01.DBF", "1997-01.DBT"])) as p:
         open_course_text(p)
         p.wait_for("Zeile   22 von")
-        out = os.path.join(p.dir, "pane-output")
-        p.tmux("pipe-pane", "-o", "-t", "w", "cat > %s" % out)
-        start = settled_size(out)
         lines = 10
-        for i in range(lines):
-            p.keys("Down")
+        cost = cost_of_keys(p, "Down", lines)
         p.wait_for("Zeile   %d von" % (22 + lines))
-        cost = settled_size(out) - start
         assert cost <= lines * BYTES_PER_LINE, "%d lines down cost %d bytes" % (lines, cost)
         # And back up: the same.
-        start = settled_size(out)
-        for i in range(lines):
-            p.keys("Up")
+        cost = cost_of_keys(p, "Up", lines)
         p.wait_for("Zeile   22 von")
-        cost = settled_size(out) - start
         assert cost <= lines * BYTES_PER_LINE, "%d lines up cost %d bytes" % (lines, cost)
         assert p.text()[2].startswith(" C für Umsteiger - Teil 1"), p.dump()
 
@@ -77,20 +94,17 @@ def test_refused_keys_ring_the_bell(args):
         open_course_list(p)
         out = os.path.join(p.dir, "pane-output")
         p.tmux("pipe-pane", "-o", "-t", "w", "cat > %s" % out)
-        settled_size(out)
-        # PgUp on the first page is refused: each refusal rings once, and
-        # keeps its quarter-second pause.
-        start = time.monotonic()
-        for _ in range(3):
-            p.keys("PPage")
-        bells = lambda: open(out, "rb").read().count(b"\a")
+        # PgUp on the first page is refused: each refusal rings once and keeps
+        # its quarter-second pause. Three PgUps typed at once: sounds closer
+        # together than a fifth of a second on the program's clock ring only
+        # once, so without the pauses there would be one bell, not three.
+        p.tmux("send-keys", "-t", "w", "PPage", "PPage", "PPage")
+        bells = lambda: open(out, "rb").read().count(b"\a") if os.path.exists(out) else 0
         p.wait_until(lambda: bells() >= 3, 10, "three bells")
-        took = time.monotonic() - start
-        # Three bells, the last two each after the pause of the one before.
-        assert took >= 0.45, took
         p.keys("Down")
         p.wait_until(lambda: "►002" in p.text()[4], 5, "the cursor on the second post")
         assert bells() == 3, bells()
+
 
 if __name__ == "__main__":
     tmuxdrive.run([test_one_line_down_costs_about_one_line, test_refused_keys_ring_the_bell])
