@@ -1,6 +1,7 @@
 """The list and the viewer on a real terminal: what scrolling a long text
 costs (the viewer moves its rows in video memory, and the terminal is made to
-scroll them instead of being sent them again), and the bell of refused keys."""
+scroll them instead of being sent them again), next to less on the same text
+in the same run, and the bell of refused keys."""
 
 import os
 import sys
@@ -9,7 +10,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
 from tmuxdrive import Pane, sample_files  # noqa: E402
 
-# less sends about 120 bytes for one line down in a text on this terminal.
+# At most about twice what less writes for one line down in the same text
+# on this terminal (about 90 bytes; the test prints both figures of the run).
 BYTES_PER_LINE = 180
 
 
@@ -73,19 +75,59 @@ def cost_of_keys(p, key, count):
     return sum(n for kind, n in measured()[1] if kind == "update")
 
 
+def bytes_written(pid):
+    """What the process has written so far, as the kernel counts it."""
+    with open("/proc/%d/io" % pid) as f:
+        return next(int(line.split()[1]) for line in f if line.startswith("wchar:"))
+
+
+def less_cost(path, lines):
+    """What less writes for lines presses of Down, then of Up, in text: the
+    bytes it has written once the pane shows where the keys lead (less
+    writes each screen update in one go before it reads the next key)."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    with Pane(["less", "-S", "text"], env={"LESSHISTFILE": "-", "LESS": ""}, files=[(path, "text")]) as p:
+        p.wait_for(text.split("\n")[0].rstrip())
+        pid = p.program_pid()
+        p.wait_until(lambda: p.text()[-1].startswith(("text", ":")), 10, "the prompt of less")
+        costs = []
+        for key, top in (("Down", lines), ("Up", 0)):
+            start = bytes_written(pid)
+            p.tmux("send-keys", "-t", "w", *[key] * lines)
+            want = text.split("\n")[top].rstrip()
+            p.wait_until(lambda: p.text()[0].rstrip() == want and p.text()[-1].startswith(":"), 10,
+                         "less at line %d" % (top + 1))
+            costs.append(bytes_written(pid) - start)
+        p.type("q")
+        p.wait_exit()
+        return costs
+
+
 def test_one_line_down_costs_about_one_line(args):
     with Pane([args.multi, "1997-01"], env={"WIRLO_TERM_LOG": TERM_LOG},
               files=sample_files(args.source, ["1997-01.DBF", "1997-01.DBT"])) as p:
         open_course_text(p)
         p.wait_for("Zeile   22 von")
         lines = 10
-        cost = cost_of_keys(p, "Down", lines)
+        down = cost_of_keys(p, "Down", lines)
         p.wait_for("Zeile   %d von" % (22 + lines))
-        assert cost <= lines * BYTES_PER_LINE, "%d lines down cost %d bytes" % (lines, cost)
         # And back up: the same.
-        cost = cost_of_keys(p, "Up", lines)
+        up = cost_of_keys(p, "Up", lines)
         p.wait_for("Zeile   22 von")
-        assert cost <= lines * BYTES_PER_LINE, "%d lines up cost %d bytes" % (lines, cost)
+        # The same text for less: the viewer's line file (lines of 80 bytes
+        # and CR LF), in UTF-8 with the glyphs the viewer shows.
+        with open(os.path.join(p.cwd, "ZEIG"), "rb") as f:
+            text = "\n".join(line.decode("cp437").replace("\n", "◙").rstrip()
+                             for line in f.read().split(b"\r\n"))
+        course = os.path.join(p.dir, "course.txt")
+        with open(course, "w", encoding="utf-8") as f:
+            f.write(text)
+        less_down, less_up = less_cost(course, lines)
+        print("browsing: %d lines down %d bytes, up %d bytes; less on the same text %d and %d"
+              % (lines, down, up, less_down, less_up))
+        assert down <= lines * BYTES_PER_LINE, "%d lines down cost %d bytes" % (lines, down)
+        assert up <= lines * BYTES_PER_LINE, "%d lines up cost %d bytes" % (lines, up)
         assert p.text()[2].startswith(" C für Umsteiger - Teil 1"), p.dump()
 
 
