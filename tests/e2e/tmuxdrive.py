@@ -48,6 +48,7 @@ import atexit
 import os
 import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -517,8 +518,12 @@ def arguments():
 
 
 def run(tests):
-    """Runs each test(args) in turn; the exit status says whether all passed."""
+    """Runs each test(args) in turn; the exit status says whether all passed.
+    A hangup, interrupt or termination (ctest's timeout, Ctrl+C) ends the
+    script through the open panes' close(), so nothing is left behind."""
     args = arguments()
+    for sig in (signal.SIGHUP, signal.SIGINT, signal.SIGTERM):
+        signal.signal(sig, lambda s, _: sys.exit(128 + s))
     failed = 0
     for t in tests:
         start = time.monotonic()
