@@ -7,10 +7,14 @@
 struct PostListState {
   uint16_t current_post;  // index of the post under the cursor
   int cursor_row;         // 4 .. 23
-  std::string post_label; // E-WIRLO: e.g. "01971000.014", the export's file name
+  std::string post_label;  // E-WIRLO: the export file name of the current post, "01971000.014"
 };
 
 extern PostListState g_list;
+
+// The rows the posts stand on.
+constexpr int kListFirstRow = 4;
+constexpr int kListLastRow = 23;
 
 void RunPostList();
 void DrawListPage();
@@ -19,5 +23,9 @@ void DrawListRow(uint16_t post, int y);
 void DrawListFooter();
 void MoveDown();
 void MoveUp();
-// The post label of a post of the current issue (E-WIRLO).
-std::string PostLabel(uint16_t post);
+// Whether post (of the current issue) has a row in the list: its mark is the
+// shown level.
+bool ListShows(unsigned post);
+// The background the all-categories list adds to its attributes (20h: light
+// blue instead of dark blue), else 0.
+uint8_t ListBackground();

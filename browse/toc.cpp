@@ -8,17 +8,19 @@
 
 #include "browse/catalogue.h"
 #include "browse/post_list.h"
-#include "browse/selection.h"
 #include "issue/issue_state.h"
 #include "issue/store.h"
+#include "issue/switch_issue.h"
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/dosfile.h"
+#include "platform/keys.h"
 #include "platform/program_end.h"
 #include "platform/vmem.h"
 #include "screen/edition.h"
 #include "screen/toolkit.h"
 #include "search/criteria.h"
+#include "search/selection.h"
 
 TocState g_toc{};
 
@@ -38,19 +40,10 @@ struct TocLayout {
 constexpr TocLayout kMultiLayout{7, 33, 10, 7, 10, 39, 7, 10, 38, 80, 23, 39, 44, 77};
 constexpr TocLayout kSingleLayout{8, 34, 11, 8, 6, 38, 8, 7, 37, 79, 24, 38, 43, 76};
 
-constexpr uint8_t kEnter = 0x0D, kEsc = 0x1B, kUp = 0x48, kPgUp = 0x49, kLeft = 0x4B, kRight = 0x4D,
-                  kDown = 0x50, kPgDn = 0x51, kCtrlUp = 0x8D, kCtrlDown = 0x91;
-
 const TocLayout& toc_Layout() { return g_edition->multi_issue ? kMultiLayout : kSingleLayout; }
 
 bool toc_Mono() { return IsMonochrome(); }
 uint8_t toc_Colour(uint8_t colour, uint8_t mono) { return toc_Mono() ? mono : colour; }
-
-void toc_Text(int x, int y, uint8_t attr, std::string_view s) {
-  MoveCursor(x, y);
-  g_console.attr = attr;
-  WriteText(s);
-}
 
 bool toc_SeveralIssues() { return g_edition->multi_issue && g_issue.loaded_issue_count > 1; }
 
@@ -126,7 +119,7 @@ void toc_DrawScreen(bool enhanced_keyboard) {
   if (multi) {
     OpenFrame(l.title_x1, 1, l.title_x2, 3, ' ', toc_Colour(0x7F, 0x0F), 0x7F);
     OpenFrame(l.title_x1 + 1, 1, l.title_x2 - 1, 3, 218, toc_Colour(0x7F, 0x0F), 0x7F);
-    toc_Text(1, 1, 0x7F, " ESC ");
+    WriteAt(1, 1, 0x7F, " ESC ");
   } else {
     OpenFrame(l.title_x1, 1, l.title_x2, 3, ' ', 0x7F, 0x7F);
     OpenFrame(l.title_x1 + 1, 1, l.title_x2 - 1, 3, 218, 0x7F, 0x7F);
@@ -138,7 +131,7 @@ void toc_DrawScreen(bool enhanced_keyboard) {
 
   if (toc_SeveralIssues()) {
     OpenFrame(3, 4, 37, 9, 218, toc_Colour(0x1F, 0x07), toc_Colour(0x1F, 0x07));
-    toc_Text(11, 4, toc_Colour(0x1F, 0x0F), " gelesene Ausgaben ");
+    WriteAt(11, 4, toc_Colour(0x1F, 0x0F), " gelesene Ausgaben ");
     for (int k = 1; k <= g_issue.loaded_issue_count; ++k) toc_IssueName(k, toc_Colour(0x1F, 0x0F));
     toc_IssueName(g_issue.current_issue_index, 0x7F);
   }
@@ -150,19 +143,19 @@ void toc_DrawScreen(bool enhanced_keyboard) {
     ClearToLineEnd();
     ClearRow(25, 0x0F);
   }
-  toc_Text(l.heading_x, l.heading_y, text_attr, "***  Die Hauptrubriken  ***");
-  toc_Text(l.columns_title_x, 1, text_attr, "Unterrubriken             Anzahl Beiträge"_cp);
+  WriteAt(l.heading_x, l.heading_y, text_attr, "***  Die Hauptrubriken  ***");
+  WriteAt(l.columns_title_x, 1, text_attr, "Unterrubriken             Anzahl Beiträge"_cp);
 
   // The key line.
   if (multi) {
-    toc_Text(7, 25, toc_Colour(0x4E, 0x0F), " Cursor ↑↓ "_cp);
-    toc_Text(38, 25, toc_Colour(0x5E, 0x0F), " ^Cursor ↑↓ + Bild ↑↓ "_cp);
-    if (toc_SeveralIssues()) toc_Text(23, 25, toc_Colour(0x7F, 0x0F), " Cursor ←→ "_cp);
-    toc_Text(63, 25, toc_Colour(0x7F, 0x0F), " ◄──┘ = zeigen "_cp);
+    WriteAt(7, 25, toc_Colour(0x4E, 0x0F), " Cursor ↑↓ "_cp);
+    WriteAt(38, 25, toc_Colour(0x5E, 0x0F), " ^Cursor ↑↓ + Bild ↑↓ "_cp);
+    if (toc_SeveralIssues()) WriteAt(23, 25, toc_Colour(0x7F, 0x0F), " Cursor ←→ "_cp);
+    WriteAt(63, 25, toc_Colour(0x7F, 0x0F), " ◄──┘ = zeigen "_cp);
   } else {
-    toc_Text(8, 25, toc_Colour(0x4E, 0x0F), " Cursor ↑↓"_cp);
-    toc_Text(37, 25, toc_Colour(0x5E, 0x0F), enhanced_keyboard ? " ^CURSOR ↑↓ + Bild ↑↓"_cp : " Bild ↑↓"_cp);
-    toc_Text(62, 25, toc_Colour(0x7F, 0x0F), "◄──┘ = zeigen "_cp);
+    WriteAt(8, 25, toc_Colour(0x4E, 0x0F), " Cursor ↑↓"_cp);
+    WriteAt(37, 25, toc_Colour(0x5E, 0x0F), enhanced_keyboard ? " ^CURSOR ↑↓ + Bild ↑↓"_cp : " Bild ↑↓"_cp);
+    WriteAt(62, 25, toc_Colour(0x7F, 0x0F), "◄──┘ = zeigen "_cp);
   }
 
   for (int m = 1; m <= kMainCategories; ++m) {
@@ -170,7 +163,7 @@ void toc_DrawScreen(bool enhanced_keyboard) {
     g_console.attr = 0x4E;
     WriteMainCategoryName(MainCategoryUpperHundred(m));
   }
-  if (!multi) toc_Text(1, 1, 0x7F, " ESC ");
+  if (!multi) WriteAt(1, 1, 0x7F, " ESC ");
 }
 
 // One key by the BIOS rule: the scan code when the character byte is 0 (or
@@ -180,13 +173,19 @@ void toc_DrawScreen(bool enhanced_keyboard) {
 uint8_t toc_ReadKey(bool enhanced_keyboard) {
   for (;;) {
     // EWIRLO drops typed-ahead keys before every read.
-    if (!g_edition->multi_issue) FlushKeyboard();
-    uint8_t code = ReadKeyCode();
-    if (code == 0 || (enhanced_keyboard && code == 0xE0)) code = ReadKeyCode();
+    const uint8_t code = ReadKey({.flush_first = !g_edition->multi_issue, .e0_extended = enhanced_keyboard});
     switch (code) {
-      case kEnter: case kEsc: case kUp: case kPgUp: case kDown: case kPgDn: case kCtrlUp: case kCtrlDown:
+      case keys::kEnter:
+      case keys::kEsc:
+      case scan::kUp:
+      case scan::kPgUp:
+      case scan::kDown:
+      case scan::kPgDn:
+      case scan::kCtrlUp:
+      case scan::kCtrlDown:
         return code;
-      case kLeft: case kRight:
+      case scan::kLeft:
+      case scan::kRight:
         if (g_edition->multi_issue) return code;
         break;
       default:
@@ -226,22 +225,6 @@ void toc_OpenCategory() {
 
 void ResetRememberedPosition() { g_toc.remembered = RememberedPosition{}; }
 
-void SwitchIssue(int k) {
-  g_issue.current_issue_name = g_issue.issue_list[static_cast<std::size_t>(k)];
-  if (g_store.store_ready) FetchSlot(k - 1, kSlotSizeKb);
-  std::vector<uint8_t>& area = g_store.working_area;
-  if (area.size() >= kPostTableOffset) {
-    // The working area begins with the 114 category counters, 16 bits each,
-    // low byte first as the analysis wrote them; the post table follows at
-    // byte 232.
-    for (int i = 0; i < kCategoryCounters; ++i)
-      g_issue.category_post_counts[i] =
-          static_cast<uint16_t>(area[static_cast<std::size_t>(2 * i)] | area[static_cast<std::size_t>(2 * i + 1)] << 8);
-    g_issue.post_table = reinterpret_cast<PostPlace*>(area.data() + kPostTableOffset);
-  }
-  g_issue.post_count = g_issue.issue_post_count[static_cast<std::size_t>(k)];
-}
-
 void TableOfContents() {
   const TocLayout& l = toc_Layout();
   // EWIRLO asks once whether the keyboard BIOS knows the extended functions:
@@ -277,10 +260,10 @@ void TableOfContents() {
     const CategorySpan span = CategoryRange(m);
     RememberedPosition& r = g_toc.remembered;
     switch (key) {
-      case kUp:
-      case kDown:
+      case scan::kUp:
+      case scan::kDown:
         toc_HighlightMain(m, main_row, false);
-        if (key == kUp)
+        if (key == scan::kUp)
           m = m == 1 ? kMainCategories : m - 1;
         else
           m = m == kMainCategories ? 1 : m + 1;
@@ -289,13 +272,13 @@ void TableOfContents() {
         r.catalogue_index = 0;
         column_due = true;
         break;
-      case kPgUp:
-      case kCtrlUp:
-      case kPgDn:
-      case kCtrlDown: {
+      case scan::kPgUp:
+      case scan::kCtrlUp:
+      case scan::kPgDn:
+      case scan::kCtrlDown: {
         full = false;
         toc_HighlightCategory(r.catalogue_index, r.category_row, false);
-        const bool back = key == kPgUp || key == kCtrlUp;
+        const bool back = key == scan::kPgUp || key == scan::kCtrlUp;
         if (back)
           r.catalogue_index = r.catalogue_index == span.first ? span.last : r.catalogue_index - 1;
         else
@@ -304,16 +287,16 @@ void TableOfContents() {
         toc_HighlightCategory(r.catalogue_index, r.category_row, true);
         break;
       }
-      case kLeft:
-      case kRight:
+      case scan::kLeft:
+      case scan::kRight:
         // With one issue loaded only the counts are drawn again.
         full = false;
-        if (g_issue.loaded_issue_count > 1) toc_StepIssue(key == kLeft ? -1 : 1);
+        if (g_issue.loaded_issue_count > 1) toc_StepIssue(key == scan::kLeft ? -1 : 1);
         break;
-      case kEnter:
+      case keys::kEnter:
         toc_OpenCategory();
         return;
-      case kEsc:
+      case keys::kEsc:
         g_toc.menu_key = 9;
         // EWIRLO has kept the issue's memo file open since the issue choice.
         if (!g_edition->multi_issue && g_issue.memo_file.fd >= 0) DosCheck(DosClose(g_issue.memo_file));

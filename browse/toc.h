@@ -15,5 +15,4 @@ struct TocState {
 extern TocState g_toc;
 
 void TableOfContents();
-void SwitchIssue(int k);  // E-WIRLO: puts loaded issue k (1-based) in use
 void ResetRememberedPosition();

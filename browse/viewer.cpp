@@ -12,11 +12,14 @@
 #include "browse/chains.h"
 #include "browse/post_list.h"
 #include "issue/issue_state.h"
+#include "issue/post_names.h"
 #include "issue/prepare_text.h"
 #include "issue/store.h"
 #include "platform/cp437.h"
 #include "platform/dosfile.h"
+#include "platform/keys.h"
 #include "platform/program_end.h"
+#include "platform/temp_files.h"
 #include "platform/vmem.h"
 #include "screen/edition.h"
 #include "screen/toolkit.h"
@@ -46,13 +49,15 @@ constexpr std::size_t kRow4Offset = kFirstTextRow * kRowBytes;        // 480
 // The line file is read in runs of this many records.
 constexpr uint32_t kReadRecords = 400;
 
-constexpr uint8_t kCodeEsc = 27;
-constexpr uint8_t kCodePrint = 68;   // D, F10
-constexpr uint8_t kCodeExport = 69;  // E
-constexpr uint8_t kCodeUp = 72;      // ↑, H
-constexpr uint8_t kCodeInvert = 73;  // I, PgUp
-constexpr uint8_t kCodeClose = 77;   // →, M
-constexpr uint8_t kCodeDown = 80;    // ↓, P
+// The viewer's key codes; by the shared code space D is also F10, I PgUp,
+// H Up, M Right and P Down.
+constexpr uint8_t kCodeEsc = keys::kEsc;
+constexpr uint8_t kCodePrint = 'D';
+constexpr uint8_t kCodeExport = 'E';
+constexpr uint8_t kCodeUp = scan::kUp;
+constexpr uint8_t kCodeInvert = 'I';
+constexpr uint8_t kCodeClose = scan::kRight;
+constexpr uint8_t kCodeDown = scan::kDown;
 
 // EWIRLO's 251 places live in ordinary memory.
 uint8_t vw_single_store[kSinglePlaces * kPlaceBytes];
@@ -91,12 +96,7 @@ void vw_Header(const PostHeader& h) {
   else
     title = g_issue.current_issue_name + "-" + ZeroPad(h.category, 4) + "-" + ZeroPad(h.post_number, 3);
   WriteGlyphs(PadRight(title, 36));
-  switch (h.post_type) {
-    case 'I': WriteText(" Info von "); break;
-    case 'F': WriteText(" Frage von "); break;
-    case 'A': WriteText(" Antwort von "); break;
-    default: break;
-  }
+  if (!PostTypeWord(h.post_type).empty()) WriteText(" " + std::string(PostTypeWord(h.post_type)) + " von ");
   g_console.attr = 15;
   WriteGlyphs(Pseudonym(h));
 }
@@ -178,9 +178,7 @@ void vw_StatusRow(bool multi, int limit) {
 // Codes outside the edition's list are dropped without a sound.
 uint8_t vw_ReadCode(bool multi) {
   for (;;) {
-    uint8_t b = ReadKeyCode();
-    if (b >= 'a' && b <= 'z') b = static_cast<uint8_t>(b - 32);
-    if (b == 0 || b == 224) b = ReadKeyCode();
+    const uint8_t b = ReadKey({.upper_case = true});
     switch (b) {
       case kCodeEsc:
       case kCodeUp:
@@ -236,19 +234,11 @@ void vw_ChainInfoBox(const PostHeader& h) {
   OpenFrame(26, 18, 54, b, 218, 31, 31);
   g_console.attr = 31;
   MoveCursor(28, 19);
-  switch (h.post_type) {
-    case 'A': WriteText("Antwort  "); break;
-    case 'I': WriteText("Info     "); break;
-    case 'F': WriteText("Frage    "); break;
-    default: break;
-  }
-  WriteText(g_issue.current_issue_name + "-" + std::to_string(h.category) + "-" + ZeroPad(h.post_number, 3));
+  if (!PostTypeWord(h.post_type).empty()) WriteText(PadRight(PostTypeWord(h.post_type), 9));
+  WriteText(PostLabel(g_issue.current_issue_name, h));
   if (answer) {
-    // The century follows the reference year itself (90 and up: 19xx), as
-    // everywhere else the reference is shown; the year in two digits.
     MoveCursor(28, 20);
-    WriteText(std::string("Bezug    ") + (h.ref_year >= 90 ? "19" : "20") + ZeroPad(h.ref_year, 2) + "-" +
-              ZeroPad(h.ref_issue, 2) + "-" + std::to_string(h.ref_category) + "-" + ZeroPad(h.ref_number, 3));
+    WriteText("Bezug    " + ReferenceLabel(h));
   }
   ShowContinueMarker(36, b, 31);
   WaitKey();
@@ -287,7 +277,7 @@ void ShowPostText(uint16_t post) {
   // line store overwrites the post table.
   g_text.current_post_header = Post(post);
   const PostHeader h = g_text.current_post_header;
-  if (multi) g_list.post_label = PostLabel(post);
+  if (multi) g_list.post_label = ExportFileName(g_issue.current_issue_name, h);
   PrepareText(post, false);
 
   g_console.attr = vw_TextAttr();
@@ -316,7 +306,7 @@ void ShowPostText(uint16_t post) {
   // A viewer unwound by the end of the program (or of a test script) never
   // reached its close; its handle is not carried into this one.
   if (vw_line_file.fd >= 0) DosClose(vw_line_file);
-  DosCheck(DosOpenRead(kLineFileName, &vw_line_file));
+  DosCheck(DosOpenRead(TempFilePath(TempFile::kLineFile), &vw_line_file));
   vw_LoadLines(loaded);
   g_viewer.last_line = loaded - 1;
 

@@ -17,6 +17,7 @@
 #include "issue/dbf.h"
 #include "issue/prepare_text.h"
 #include "platform/program_end.h"
+#include "platform/temp_files.h"
 #include "screen/edition.h"
 
 namespace {
@@ -37,8 +38,8 @@ void fz_EnterScratch() {
     if (fz_scratch_fd < 0 || fz_home_fd < 0) std::abort();
     static std::string cleanup = tmpl;
     std::atexit([] {
-      unlink((cleanup + "/" + kWorkCopyName).c_str());
-      unlink((cleanup + "/" + kLineFileName).c_str());
+      unlink((cleanup + "/" + TempFilePath(TempFile::kWorkCopy)).c_str());
+      unlink((cleanup + "/" + TempFilePath(TempFile::kLineFile)).c_str());
       rmdir(cleanup.c_str());
     });
   }
@@ -80,7 +81,7 @@ void fz_CheckLayout(bool fill_rule, const std::string& all) {
   }
 }
 
-std::string fz_Read(const char* name) {
+std::string fz_Read(const std::string& name) {
   std::ifstream f(name, std::ios::binary);
   std::stringstream ss;
   ss << f.rdbuf();
@@ -106,18 +107,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     g_edition = fill_rule ? &kMultiEdition : &kSingleEdition;
     {
-      std::ofstream f(kWorkCopyName, std::ios::binary | std::ios::trunc);
+      std::ofstream f(TempFilePath(TempFile::kWorkCopy), std::ios::binary | std::ios::trunc);
       f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     g_text.prepared_post = g_edition->no_post_prepared;
     uint16_t count = 0;
     try {
-      count = BreakLines(kLineFileName, 0, false);
+      count = BreakLines(TempFilePath(TempFile::kLineFile), 0, false);
     } catch (const ProgramEnd&) {
       std::abort();  // the scratch files never fail
     }
     if (count * size_t{kLineRecordBytes} != whole.size() && count != 65535) std::abort();
-    if (fz_Read(kLineFileName) != whole) std::abort();
+    if (fz_Read(TempFilePath(TempFile::kLineFile)) != whole) std::abort();
   }
   fz_LeaveScratch();
   return 0;

@@ -10,8 +10,10 @@
 
 #include "issue/dbf.h"
 #include "issue/issue_state.h"
+#include "issue/post_names.h"
 #include "platform/dosfile.h"
 #include "platform/program_end.h"
+#include "platform/temp_files.h"
 #include "screen/edition.h"
 #include "screen/toolkit.h"
 
@@ -127,23 +129,6 @@ void pt_Flush(DosFile& f, std::string* buf) {
   buf->clear();
 }
 
-// Characters pos .. pos+len-1 (1-based) of s, as far as s reaches.
-std::string pt_Chars(const std::string& s, std::size_t pos, std::size_t len) {
-  return pos - 1 < s.size() ? s.substr(pos - 1, len) : std::string();
-}
-
-// EWIRLO's export file name: issue number, two-digit year, category as a
-// plain number, ".", post number in three digits (03971000.005). The issue
-// name may come from the command line, so a "/" taken from it is replaced:
-// the file must land in the current directory.
-std::string pt_ExportName(const PostHeader& h) {
-  const std::string& issue = g_issue.current_issue_name;
-  std::string name = pt_Chars(issue, 6, 2) + pt_Chars(issue, 3, 2) + std::to_string(h.category) + "." +
-                     ZeroPad(h.post_number, 3);
-  std::replace(name.begin(), name.end(), '/', '_');
-  return name;
-}
-
 // Copies the post's memo blocks, unchanged and whole, into the work copy.
 void pt_CopyBlocks(uint16_t memo_block, uint16_t block_count) {
   const bool multi = g_edition->multi_issue;
@@ -158,7 +143,7 @@ void pt_CopyBlocks(uint16_t memo_block, uint16_t block_count) {
     memo = &own;
   }
   DosFile work;
-  DosCheck(DosCreate(kWorkCopyName, &work));
+  DosCheck(DosCreate(TempFilePath(TempFile::kWorkCopy), &work));
   uint32_t size = 0;
   DosCheck(DosFileSize(*memo, &size));
   uint32_t pos = kMemoBlockSize * memo_block;
@@ -231,10 +216,10 @@ uint16_t BreakLines(const std::string& target, uint16_t post, bool to_export, ui
   // again; it is written alongside the export file.
   const bool also_line_file = to_export && post != g_text.prepared_post;
   DosFile line_file;
-  if (also_line_file) DosCheck(DosCreate(kLineFileName, &line_file));
+  if (also_line_file) DosCheck(DosCreate(TempFilePath(TempFile::kLineFile), &line_file));
 
   DosFile work;
-  DosCheck(DosOpenRead(kWorkCopyName, &work));
+  DosCheck(DosOpenRead(TempFilePath(TempFile::kWorkCopy), &work));
   LineBreaker b;
   StartLines(&b, multi);
   b.out.reserve(kWriteChunk + 2 * kLineRecordBytes);
@@ -273,9 +258,9 @@ void PrepareText(uint16_t post, bool to_export) {
     const PostHeader& h = Post(post);
     memo_block = h.memo_block;
     block_count = h.block_count;
-    if (to_export) g_text.export_name = pt_ExportName(h);
+    if (to_export) g_text.export_name = ExportFileName(g_issue.current_issue_name, h);
   }
   if (post != g_text.prepared_post) pt_CopyBlocks(memo_block, block_count);
-  const std::string target = to_export ? g_text.export_name : std::string(kLineFileName);
+  const std::string target = to_export ? g_text.export_name : TempFilePath(TempFile::kLineFile);
   g_text.line_count = BreakLines(target, post, to_export);
 }

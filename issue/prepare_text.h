@@ -1,14 +1,13 @@
 // A post's text made ready for showing, printing and export: its memo blocks
 // copied to the work copy "INT.ZEK", broken into 80-column lines in the line
-// file "ZEIG" (82 bytes a line with CR LF). Owns g_text.
+// file "ZEIG" (82 bytes a line with CR LF); both are temporary files
+// (platform/temp_files.h). Owns g_text.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "issue/post_header.h"
 
-constexpr const char* kWorkCopyName = "INT.ZEK";
-constexpr const char* kLineFileName = "ZEIG";
 constexpr uint32_t kLineRecordBytes = 82;
 constexpr int kLineColumns = 80;
 // The work copy is read in pieces of at most this many bytes.

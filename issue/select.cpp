@@ -12,6 +12,7 @@
 #include "issue/store.h"
 #include "platform/cp437.h"
 #include "platform/dosfile.h"
+#include "platform/keys.h"
 #include "platform/program_end.h"
 #include "screen/edition.h"
 #include "screen/toolkit.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int kGridRows = 8;
 constexpr std::size_t kIssueNameMax = 79;
-constexpr uint8_t kKeyUp = 72, kKeyDown = 80, kKeyLeft = 75, kKeyRight = 77;
-constexpr uint8_t kKeyEnter = 13, kKeyEsc = 27;
 
 [[noreturn]] void sel_EndProgram() { EndProgram(0); }
 
@@ -107,10 +106,13 @@ void sel_WriteMarker(int i, bool shown) {
 // the scan codes, so H, P, K and M move the cursor too.
 int sel_Move(uint8_t key, int i, int n) {
   switch (key) {
-    case kKeyUp: return i == 1 ? n : i - 1;
-    case kKeyDown: return i == n ? 1 : i + 1;
-    case kKeyLeft: return sel_GridColumn(i) > 0 ? i - kGridRows : i;
-    case kKeyRight:
+    case scan::kUp:
+      return i == 1 ? n : i - 1;
+    case scan::kDown:
+      return i == n ? 1 : i + 1;
+    case scan::kLeft:
+      return sel_GridColumn(i) > 0 ? i - kGridRows : i;
+    case scan::kRight:
       if (sel_GridColumn(i) == 2 || i == n) return i;
       if (i + kGridRows <= n) return i + kGridRows;
       return sel_GridColumn(n) > sel_GridColumn(i) ? n : i;
@@ -118,11 +120,8 @@ int sel_Move(uint8_t key, int i, int n) {
   }
 }
 
-uint8_t sel_ReadKey() {
-  uint8_t key = ReadKeyCode();
-  if (key == 0) key = ReadKeyCode();
-  return key;
-}
+// A key byte as it is, or after 0 the scan code; 224 is a key byte here.
+uint8_t sel_ReadKey() { return ReadKey({.e0_extended = false}); }
 
 }  // namespace
 
@@ -181,8 +180,8 @@ void SelectIssues() {
     sel_WriteMarker(i, true);
     const uint8_t key = sel_ReadKey();
     sel_WriteMarker(i, false);
-    if (key == kKeyEsc) break;
-    if (key != kKeyEnter) {
+    if (key == keys::kEsc) break;
+    if (key != keys::kEnter) {
       i = sel_Move(key, i, n);
       continue;
     }
@@ -227,7 +226,7 @@ void ChooseIssue() {
     sel_WriteMarker(i, true);
     const uint8_t key = sel_ReadKey();
     sel_WriteMarker(i, false);
-    if (key == kKeyEnter) break;
+    if (key == keys::kEnter) break;
     i = sel_Move(key, i, n);
   }
   g_issue.current_issue_name = cand[static_cast<std::size_t>(i - 1)].name;

@@ -1,7 +1,7 @@
 // E-WIRLO's memory: the working area, the slots of the extended memory store
 // and the driver calls behind them, with the advice screens when no driver
 // is installed and the end after a store error. Owns g_store; sets
-// g_issue.post_table and g_issue.max_posts at start-up; writes "H_DAT".
+// g_issue.post_table and g_issue.max_posts at start-up; writes the store code file "H_DAT".
 #include "issue/store.h"
 
 #include <cstring>
@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/dosfile.h"
 #include "platform/program_end.h"
+#include "platform/temp_files.h"
 #include "screen/toolkit.h"
 
 StoreState g_store{};
@@ -92,7 +93,7 @@ void st_WriteHandleFile() {
     rec[2 * i + 1] = static_cast<uint8_t>(g_store.handles[i] >> 8);
   }
   DosFile f;
-  DosCheck(DosCreate("H_DAT", &f));
+  DosCheck(DosCreate(TempFilePath(TempFile::kStoreCode), &f));
   DosCheck(DosWrite(f, rec, sizeof rec));
   DosCheck(DosClose(f));
 }

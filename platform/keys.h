@@ -9,6 +9,11 @@
 #include <string_view>
 #include <vector>
 
+// Key bytes of the plain keys the screens ask for by number.
+namespace keys {
+constexpr uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
+}  // namespace keys
+
 // Scan codes of the extended keys the screens ask for.
 namespace scan {
 constexpr uint8_t kF1 = 59;  // F1 .. F10 are 59 .. 68

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/keys.h"
 #include "platform/vmem.h"
 #include "screen/toolkit.h"
 
@@ -14,7 +15,6 @@ constexpr uint8_t kCursorAttr = 112; // the place under the block cursor
 constexpr uint8_t kEmptyPlace = '_';
 
 // Scan codes of the editing keys.
-constexpr uint8_t kHome = 71, kLeft = 75, kRight = 77, kEnd = 79, kInsert = 82, kDelete = 83;
 
 struct EditField {
   int x, y, max_len;
@@ -87,13 +87,13 @@ std::string EditLine(int x, int y, int max_len, std::string_view initial, uint8_
       continue;
     }
     switch (b) {
-      case 8:
+      case keys::kBackspace:
         if (cur >= 2) {
           move_to(cur - 1);
           f.At(cur) = static_cast<char>(kEmptyPlace);
         }
         continue;
-      case 13: {
+      case keys::kEnter: {
         f.Show(cur, kFieldAttr);
         std::string text = f.buf.substr(0, static_cast<std::size_t>(max_len));
         while (!text.empty() && (text.back() == static_cast<char>(kEmptyPlace) || text.back() == ' '))
@@ -102,7 +102,7 @@ std::string EditLine(int x, int y, int max_len, std::string_view initial, uint8_
         f.Redisplay(text, done_attr);
         return text;
       }
-      case 27:
+      case keys::kEsc:
         f.Redisplay("", done_attr);
         return kEscapeResult;
       case 0:
@@ -113,19 +113,19 @@ std::string EditLine(int x, int y, int max_len, std::string_view initial, uint8_
     }
 
     switch (ReadKeyCode()) {
-      case kLeft:
+      case scan::kLeft:
         if (cur >= 2) move_to(cur - 1);
         break;
-      case kRight:
+      case scan::kRight:
         if (cur <= max_len) move_to(cur + 1);
         break;
-      case kHome:
+      case scan::kHome:
         if (cur >= 2) move_to(1);
         break;
-      case kEnd:
+      case scan::kEnd:
         if (cur < max_len) move_to(el_EndPlace(f));
         break;
-      case kInsert:
+      case scan::kInsert:
         // One empty place opens at the cursor; the last place's character
         // falls off the end.
         if (cur < max_len) {
@@ -136,7 +136,7 @@ std::string EditLine(int x, int y, int max_len, std::string_view initial, uint8_
           f.At(cur) = static_cast<char>(kEmptyPlace);
         }
         break;
-      case kDelete:
+      case scan::kDelete:
         if (cur < max_len) {
           for (int p = cur; p < max_len; ++p) {
             f.At(p) = f.At(p + 1);

@@ -41,7 +41,7 @@ void ShowError(std::string_view message) {
     WaitKey();
   } else {
     // EWIRLO reads one key byte and, for an extended key, its scan code.
-    if (ReadKeyCode() == 0) ReadKeyCode();
+    ReadKey({.e0_extended = false});
   }
   SetWindow(1, 1, 80, 25);
   std::memcpy(&g_vmem.cells[kErrTop - 1][0], saved, sizeof saved);

@@ -1,10 +1,16 @@
-// Key waits of the toolkit: any key, and the yes/no question key.
+// Key reads of the toolkit: one key by a screen's rule, any key, and the
+// yes/no question key.
 #include "screen/toolkit.h"
 
-void WaitKey() {
+uint8_t ReadKey(KeyRule rule) {
+  if (rule.flush_first) FlushKeyboard();
   uint8_t b = ReadKeyCode();
-  if (b == 0 || b == 224) ReadKeyCode();
+  if (b == 0 || (rule.e0_extended && b == 224)) return ReadKeyCode();
+  if (rule.upper_case && b >= 'a' && b <= 'z') b = static_cast<uint8_t>(b - 32);
+  return b;
 }
+
+void WaitKey() { ReadKey(); }
 
 bool ReadYesNo() {
   for (;;) {

@@ -1,4 +1,4 @@
-// Row helpers, the list cursor marks, the cursor shape and the display kind.
+// Row helpers, writing at a place, the list cursor marks, the cursor shape and the display kind.
 // Owns the input mode of g_toolkit.
 #include "platform/bios.h"
 #include "platform/vmem.h"
@@ -8,6 +8,12 @@ void ClearRow(int y, uint8_t attr) {
   g_console.attr = attr;
   MoveCursor(1, y);
   ClearToLineEnd();
+}
+
+void WriteAt(int x, int y, uint8_t attr, std::string_view text) {
+  MoveCursor(x, y);
+  g_console.attr = attr;
+  WriteText(text);
 }
 
 namespace {

@@ -29,12 +29,24 @@ void SirenSound();
 void RefusalSound();
 void ShowContinueMarker(int x, int y, uint8_t attr);
 
-// Keys.
-void WaitKey();
+// Keys. A screen reads one key byte; 0 (and on most screens 224, E0h, the
+// grey keys of an enhanced keyboard) means an extended key, whose scan code
+// follows and is taken instead. Letters and scan codes thus share one code
+// space (Up = 72 = H). The screens differ in the details, which KeyRule names.
+struct KeyRule {
+  bool upper_case = false;   // a plain a .. z becomes A .. Z; scan codes stay as they are
+  bool flush_first = false;  // keys typed ahead are dropped before the read
+  bool e0_extended = true;   // 224 leads a scan code as 0 does; false: 224 is a key byte (α)
+};
+uint8_t ReadKey(KeyRule rule = {});
+void WaitKey();    // any key, an extended one whole
 bool ReadYesNo();  // true = yes (J, Y, Enter), false = no (N, ESC)
 
 // Rows, cursor and display kind.
 void ClearRow(int y, uint8_t attr);
+// Moves the cursor to (x, y) and writes text there in attr, as WriteText
+// writes it (the attribute stays the current one).
+void WriteAt(int x, int y, uint8_t attr, std::string_view text);
 // The list cursor marks ► ☼ ◄ in attribute 31, or 63 while the search runs
 // over all categories (the caller passes that flag).
 void MarkRow(int y, bool all_categories);

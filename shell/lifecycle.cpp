@@ -17,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/dosfile.h"
 #include "platform/program_end.h"
+#include "platform/temp_files.h"
 #include "screen/edition.h"
 #include "screen/toolkit.h"
 #include "search/criteria.h"
@@ -51,7 +52,7 @@ void lc_TableOfContentsLoop() {
 
 // Deletes a temporary file if it is there. A file that cannot be opened is
 // taken as absent; one that opens but will not go away is a run-time error.
-void lc_DeleteTemporary(const char* name) {
+void lc_DeleteTemporary(const std::string& name) {
   DosFile f;
   if (DosOpenRead(name, &f) != kDosOk) return;
   DosCheck(DosClose(f));
@@ -177,10 +178,10 @@ void MainLoop() {
 }
 
 void ExitPath() {
-  lc_DeleteTemporary("INT.ZEK");
-  lc_DeleteTemporary("ZEIG");
+  // EWIRLO has no store, so no store code file of its own to delete.
+  for (const TempFileEntry& t : TempFiles())
+    if (g_edition->multi_issue || t.file != TempFile::kStoreCode) lc_DeleteTemporary(TempFilePath(t.file));
   if (g_edition->multi_issue) {
-    lc_DeleteTemporary("H_DAT");
     lc_RestoreScreen();
     if (g_store.store_ready) {
       ReleaseStore();

@@ -1,18 +1,6 @@
 // The texts of the note screens, the Windows and XT notices, the version
 // notes and the start notes, line by line with place and attribute.
-// Writes into g_vmem through the console (current attribute, cursor).
 #include "shell/notice_texts.h"
-
-#include "platform/console.h"
-#include "platform/cp437.h"
-
-void WritePlacedTexts(std::span<const PlacedText> lines) {
-  for (const PlacedText& t : lines) {
-    if (t.attr != kKeepAttr) g_console.attr = t.attr;
-    MoveCursor(t.x, t.y);
-    WriteText(Cp437FromUtf8(t.text));
-  }
-}
 
 namespace {
 

@@ -6,21 +6,14 @@
 #include "shell/notice_texts.h"
 #include "shell/screens.h"
 
-namespace {
-// One key, and its scan code when it is an extended one.
-void sn_ReadKey() {
-  if (ReadKeyCode() == 0) ReadKeyCode();
-}
-}  // namespace
-
 void ShowStartNotes() {
   WritePlacedTexts(kStartNotesPage1);
   ShowContinueMarker(36, 25, 31);
-  sn_ReadKey();
+  ReadKey({.e0_extended = false});  // one key, and its scan code after a 0
 
   g_console.attr = 15;
   ClearWindow();
   WritePlacedTexts(kStartNotesPage2);
   ShowContinueMarker(36, 25, 15);
-  sn_ReadKey();
+  ReadKey({.e0_extended = false});  // one key, and its scan code after a 0
 }

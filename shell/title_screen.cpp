@@ -46,11 +46,6 @@ std::string ts_Decode(std::span<const uint8_t> stored) {
   return s;
 }
 
-void ts_WriteAt(int x, int y, const std::string& cp437) {
-  MoveCursor(x, y);
-  WriteText(cp437);
-}
-
 }  // namespace
 
 // One run per row. A run that starts left of column 20 and would be shorter
@@ -91,21 +86,18 @@ void ShowTitleScreen() {
 
   OpenFrame(9, 4, 72, 8, 32, 30, 30);
   OpenFrame(10, 4, 71, 8, 218, 30, 30);
-  g_console.attr = 30;
   if (multi)
-    ts_WriteAt(26, 4, "  E - W I R L O    Vers: 2.0  ");
+    WriteAt(26, 4, 30, "  E - W I R L O    Vers: 2.0  ");
   else
-    ts_WriteAt(27, 4, "  E W I R L O    Vers: 2.7  ");
-  g_console.attr = 127;
+    WriteAt(27, 4, 30, "  E W I R L O    Vers: 2.7  ");
   if (multi) {
-    ts_WriteAt(19, 5, "  Ein Programm zum Lesen mehrerer Ausgaben  ");
-    ts_WriteAt(19, 6, "  des Disketten-ZEK in ≈einem≈ Arbeitsgang  "_cp);
+    WriteAt(19, 5, 127, "  Ein Programm zum Lesen mehrerer Ausgaben  ");
+    WriteAt(19, 6, 127, "  des Disketten-ZEK in ≈einem≈ Arbeitsgang  "_cp);
   } else {
-    ts_WriteAt(19, 5, "  Ein Programm zum Lesen der WIRLO-Dateien  ");
-    ts_WriteAt(19, 6, "  <Jahr-Nr> .DBF und .DBT  ohne  WIRLO.EXE  ");
+    WriteAt(19, 5, 127, "  Ein Programm zum Lesen der WIRLO-Dateien  ");
+    WriteAt(19, 6, 127, "  <Jahr-Nr> .DBF und .DBT  ohne  WIRLO.EXE  ");
   }
-  g_console.attr = 31;
-  ts_WriteAt(24, 7, ts_Decode(ts_line7));
+  WriteAt(24, 7, 31, ts_Decode(ts_line7));
 
   OpenFrame(27, 12, 54, 20, 32, 123, 123);
   OpenFrame(28, 12, 53, 20, 201, 123, 123);
@@ -119,14 +111,12 @@ void ShowTitleScreen() {
   DrawVerticalRun(56, 13, 6, ' ', ' ', ' ');
   DrawHorizontalRun(29, 21, 26, ' ', ' ', ' ');
 
-  g_console.attr = 127;
-  ts_WriteAt(34, 14, "1    S T A R T");
-  ts_WriteAt(34, 16, "2    Anmerkung");
-  ts_WriteAt(34, 18, "9     E N D E");
+  WriteAt(34, 14, 127, "1    S T A R T");
+  WriteAt(34, 16, 127, "2    Anmerkung");
+  WriteAt(34, 18, 127, "9     E N D E");
 
-  g_console.attr = 27;
   if (multi)
-    ts_WriteAt(11, 25, ts_Decode(ts_line25_multi));
+    WriteAt(11, 25, 27, ts_Decode(ts_line25_multi));
   else
-    ts_WriteAt(12, 25, ts_Decode(ts_line25_single));
+    WriteAt(12, 25, 27, ts_Decode(ts_line25_single));
 }

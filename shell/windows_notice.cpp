@@ -15,9 +15,7 @@ namespace {
 // for an extended key its scan code counts, so ↑ (72) is H and ↓ (80) is P.
 uint8_t wn_ReadChoice(uint8_t first, uint8_t second) {
   for (;;) {
-    uint8_t b = ReadKeyCode();
-    if (b == 0) b = ReadKeyCode();
-    else if (b >= 'a' && b <= 'z') b = static_cast<uint8_t>(b - 32);
+    const uint8_t b = ReadKey({.upper_case = true, .e0_extended = false});
     if (b == first || b == second) return b;
   }
 }

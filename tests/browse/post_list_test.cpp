@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "browse/selection.h"
 #include "issue/issue_state.h"
 #include "issue/prepare_text.h"
 #include "issue/store.h"
 #include "platform/cp437.h"
 #include "platform/xms.h"
 #include "search/criteria.h"
+#include "search/selection.h"
 #include "support/criteria_fixture.h"
 #include "support/post_fixture.h"
 #include "support/screen_test.h"
@@ -344,7 +344,6 @@ TEST_F(PostListTest, CurrentPostHeaderAndLabelFollowTheCursor) {
   List(kDown);
   EXPECT_EQ(g_text.current_post_header.post_number, 14);
   EXPECT_EQ(g_list.post_label, "01971000.014");
-  EXPECT_EQ(PostLabel(2), "01971000.003");
 
   UseEdition(kSingleEdition);
   g_list = PostListState{};

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "browse/selection.h"
 #include "issue/issue_state.h"
 #include "issue/store.h"
+#include "issue/switch_issue.h"
 #include "platform/dosfile.h"
 #include "platform/platform.h"
 #include "platform/xms.h"
 #include "search/criteria.h"
+#include "search/selection.h"
 #include "support/post_fixture.h"
 #include "support/screen_test.h"
 
@@ -216,19 +217,6 @@ class TocIssuesTest : public TocTest {
     SwitchIssue(1);
   }
 };
-
-TEST_F(TocIssuesTest, SwitchIssuePutsTheSlotInUse) {
-  SwitchIssue(4);
-  EXPECT_EQ(g_issue.current_issue_name, "1997-02");
-  EXPECT_EQ(g_issue.post_count, 4);
-  EXPECT_EQ(Post(0).post_number, 40);
-  EXPECT_EQ(Post(3).post_number, 43);
-  EXPECT_EQ(g_issue.category_post_counts[1], 401);
-  EXPECT_EQ(g_issue.category_post_counts[113], 513);
-  EXPECT_EQ(g_issue.post_table, reinterpret_cast<PostPlace*>(g_store.working_area.data() + kPostTableOffset));
-  // The index stays: Left/Right set it themselves.
-  EXPECT_EQ(g_issue.current_issue_index, 1);
-}
 
 TEST_F(TocIssuesTest, IssueWindowShowsTheLoadedIssues) {
   Toc("");

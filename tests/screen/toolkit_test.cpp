@@ -1,5 +1,6 @@
 #include "screen/toolkit.h"
 
+#include "platform/platform.h"
 #include "support/screen_test.h"
 
 namespace {
@@ -101,6 +102,46 @@ TEST_F(ToolkitTest, ReadYesNoKeys) {
     EXPECT_EQ(ReadYesNo(), c.yes) << c.keys;
     EXPECT_TRUE(g_headless.keys.empty()) << c.keys;
   }
+}
+
+TEST_F(ToolkitTest, ReadKeyRules) {
+  const KeyRule plain{}, upper{.upper_case = true}, zero_only{.e0_extended = false},
+      upper_zero_only{.upper_case = true, .e0_extended = false};
+  struct Case {
+    const char* name;
+    KeyRule rule;
+    std::string keys;
+    uint8_t code;
+    std::size_t left;  // key bytes still waiting afterwards
+  } cases[] = {
+      {"a plain letter as it is", plain, "ax", 'a', 1},
+      {"upper-cased", upper, "a", 'A', 0},
+      {"umlauts and signs stay", upper, "\x84<", 0x84, 1},
+      {"the scan code after 0", plain, ExtKey(72), 72, 0},
+      {"the scan code after 224", plain, std::string("\xE0") + "P", 'P', 0},
+      // Ctrl+Left is 115, the code of s: a scan code is never upper-cased.
+      {"a scan code in the letter range", upper, ExtKey(115), 115, 0},
+      {"224 as a key byte", zero_only, std::string("\xE0") + "P", 0xE0, 1},
+      {"0 still leads a scan code", zero_only, ExtKey(80), 80, 0},
+      {"224 is not a letter", upper_zero_only, "\xE0", 0xE0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_headless.keys.clear();
+    PushKeys(c.keys);
+    EXPECT_EQ(ReadKey(c.rule), c.code);
+    EXPECT_EQ(g_headless.keys.size(), c.left);
+  }
+
+  // With the flush, keys typed ahead are gone and the next one counts.
+  g_headless.keys.clear();
+  PushKeys("abc");
+  g_platform.flush_keyboard = [] {
+    g_headless.keys.clear();
+    PushKeys("z");
+  };
+  EXPECT_EQ(ReadKey({.upper_case = true, .flush_first = true}), 'Z');
+  EXPECT_TRUE(g_headless.keys.empty());
 }
 
 TEST_F(ToolkitTest, TextFunctions) {

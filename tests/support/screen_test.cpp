@@ -9,19 +9,19 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/console.h"
-#include "platform/dosfile.h"
 #include "browse/chains.h"
 #include "browse/post_list.h"
-#include "browse/selection.h"
 #include "browse/toc.h"
 #include "browse/viewer.h"
 #include "issue/issue_state.h"
 #include "issue/prepare_text.h"
 #include "issue/store.h"
+#include "platform/console.h"
+#include "platform/dosfile.h"
 #include "platform/xms.h"
 #include "screen/toolkit.h"
 #include "search/criteria.h"
+#include "search/selection.h"
 #include "shell/lifecycle.h"
 
 RunOutcome RunScreen(const std::function<void()>& fn) {

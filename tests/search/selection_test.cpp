@@ -1,6 +1,6 @@
 // The selection in its four modes: a category, a search within it, and all
 // categories with and without criteria.
-#include "browse/selection.h"
+#include "search/selection.h"
 
 #include <gtest/gtest.h>
 

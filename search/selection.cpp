@@ -1,7 +1,7 @@
 // The selection of the current issue's posts: the marks in the post headers
 // and the bounds the list walks. Reads g_issue and g_criteria; owns
 // g_selection. The table of contents and the search run both build it.
-#include "browse/selection.h"
+#include "search/selection.h"
 
 #include "issue/issue_state.h"
 #include "search/criteria.h"

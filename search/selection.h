@@ -10,7 +10,7 @@ struct SelectionState {
   uint16_t first_selected;     // post count when nothing is selected
   uint16_t last_selected;      // 0 when nothing is selected
   uint16_t found_count;
-  uint16_t top_post;           // the post on the first list row
+  uint16_t top_post;  // the post on the first list row
 };
 
 extern SelectionState g_selection;

@@ -1,0 +1,52 @@
+// The names of posts: reference issue name, labels, export file name and the
+// post-type words. Reads g_edition (the export name's category form).
+#include "issue/post_names.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "screen/edition.h"
+#include "screen/toolkit.h"
+
+namespace {
+
+// Characters pos .. pos + len - 1 (1-based) of s, as far as s reaches.
+std::string_view pn_Chars(std::string_view s, std::size_t pos, std::size_t len) {
+  return pos - 1 < s.size() ? s.substr(pos - 1, len) : std::string_view();
+}
+
+}  // namespace
+
+std::string ReferenceIssueName(const PostHeader& p) {
+  return std::string(p.ref_year >= 90 ? "19" : "20") + ZeroPad(p.ref_year, 2) + "-" + ZeroPad(p.ref_issue, 2);
+}
+
+std::string PostLabel(std::string_view issue_name, const PostHeader& p) {
+  return std::string(issue_name) + "-" + std::to_string(p.category) + "-" + ZeroPad(p.post_number, 3);
+}
+
+std::string ReferenceLabel(const PostHeader& p) {
+  return ReferenceIssueName(p) + "-" + std::to_string(p.ref_category) + "-" + ZeroPad(p.ref_number, 3);
+}
+
+std::string ExportFileName(std::string_view issue_name, const PostHeader& p) {
+  std::string name(pn_Chars(issue_name, 6, 2));
+  name += pn_Chars(issue_name, 3, 2);
+  name += g_edition->multi_issue ? ZeroPad(p.category, 4) : std::to_string(p.category);
+  name += "." + ZeroPad(p.post_number, 3);
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name;
+}
+
+std::string_view PostTypeWord(uint8_t post_type) {
+  switch (post_type) {
+    case 'I':
+      return "Info";
+    case 'F':
+      return "Frage";
+    case 'A':
+      return "Antwort";
+    default:
+      return "";
+  }
+}

@@ -1,0 +1,14 @@
+// WritePlacedTexts: a table of placed lines written through the console
+// (current attribute, cursor).
+#include "screen/placed_text.h"
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+
+void WritePlacedTexts(std::span<const PlacedText> lines) {
+  for (const PlacedText& t : lines) {
+    if (t.attr != kKeepAttr) g_console.attr = t.attr;
+    MoveCursor(t.x, t.y);
+    WriteText(Cp437FromUtf8(t.text));
+  }
+}
