@@ -28,6 +28,7 @@
 #include "issue/select.h"
 #include "issue/store.h"
 #include "platform/console.h"
+#include "platform/temp_files.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
 #include "screen/edition.h"
@@ -53,9 +54,9 @@ void fz_EnterScratch() {
     if (fz_scratch_fd < 0 || fz_home_fd < 0) std::abort();
     static std::string cleanup = tmpl;
     std::atexit([] {
-      for (const char* f :
-           {"1997-01.DBF", "1997-01.DBT", "1997-03.DBF", "1997-03.DBT", kWorkCopyName, kLineFileName})
+      for (const char* f : {"1997-01.DBF", "1997-01.DBT", "1997-03.DBF", "1997-03.DBT"})
         unlink((cleanup + "/" + f).c_str());
+      for (const TempFileEntry& t : TempFiles()) unlink((cleanup + "/" + TempFilePath(t.file)).c_str());
       rmdir(cleanup.c_str());
     });
   }
@@ -115,7 +116,7 @@ void fz_CheckTable(bool ordered, uint16_t count) {
 // Every line of the line file is 80 characters and CR LF, and there are as
 // many as the preparation counted (at least one).
 void fz_CheckLines() {
-  const std::string lines = fz_Read(kLineFileName);
+  const std::string lines = fz_Read(TempFilePath(TempFile::kLineFile));
   if (g_text.line_count == 0 || lines.size() % kLineRecordBytes != 0) std::abort();
   if (g_text.line_count != 65535 && lines.size() != size_t{g_text.line_count} * kLineRecordBytes)
     std::abort();
