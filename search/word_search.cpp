@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/selection.h"
+#include "search/selection.h"
 #include "issue/issue_state.h"
 #include "platform/dosfile.h"
 #include "platform/program_end.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "browse/post_list.h"
-#include "browse/selection.h"
+#include "search/selection.h"
 #include "issue/issue_state.h"
 #include "screen/edit_line.h"
 #include "search/criteria.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/selection.h"
+#include "search/selection.h"
 #include "issue/issue_state.h"
 #include "search/criteria.h"
 #include "support/criteria_fixture.h"

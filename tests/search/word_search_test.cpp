@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/selection.h"
+#include "search/selection.h"
 #include "issue/issue_state.h"
 #include "platform/console.h"
 #include "platform/dosfile.h"
