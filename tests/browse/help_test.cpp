@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "browse/post_list.h"
-#include "browse/selection.h"
+#include "search/selection.h"
 #include "issue/issue_state.h"
 #include "search/criteria.h"
 #include "support/post_fixture.h"
