@@ -22,6 +22,7 @@
 #include "issue/select.h"
 #include "issue/store.h"
 #include "platform/platform.h"
+#include "platform/temp_files.h"
 #include "support/screen_test.h"
 #include "tools/lib/issue_writer.h"
 
@@ -175,7 +176,7 @@ class DamagedIssuesTest : public ScreenTest {
         g_text.current_post_header = Post(i);
         PrepareText(i, false);
         EXPECT_GE(g_text.line_count, 1);
-        EXPECT_EQ(fs::file_size(kLineFileName) % kLineRecordBytes, 0u);
+        EXPECT_EQ(fs::file_size(TempFilePath(TempFile::kLineFile)) % kLineRecordBytes, 0u);
       }
       read += g_issue.post_count;
       FreeIssueMemory();
@@ -219,7 +220,7 @@ class DamagedIssuesTest : public ScreenTest {
       }
       // The issue files are only read.
       auto after = Files();
-      for (const char* temp : {kWorkCopyName, kLineFileName}) after.erase(temp);
+      for (TempFile temp : {TempFile::kWorkCopy, TempFile::kLineFile}) after.erase(TempFilePath(temp));
       EXPECT_TRUE(after == before) << "an issue file changed";
     }
   }
