@@ -1,9 +1,16 @@
 // The terminal's description: escape sequences and key sequences from the
 // terminfo entry of TERM, through ncursesw's terminfo layer. ncurses neither
-// draws nor reads keys here; the program does both itself. Writes g_term.caps.
+// draws nor reads keys here; the program does both itself. Every string that
+// goes to the terminal has its padding marks ($<5>) turned into the pad
+// characters the entry asks for at the line's speed, or dropped on a terminal
+// with flow control, as tputs does. Writes g_term.caps.
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/padding.h"
 #include "platform/term/term_state.h"
 
 // Last: term.h makes macros of every capability's long name (cursor_visible,
@@ -13,17 +20,50 @@
 
 namespace {
 
-std::string cap_Str(const char* name) {
+PaddingRule cap_padding{true, 38400, 0, '\0', false};
+
+const char* cap_Raw(const char* name) {
   char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-  return s;
+  return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;
+}
+
+// The bytes of a capability string as they go to the terminal.
+std::string cap_Padded(const char* s) { return ExpandPadding(s, cap_padding); }
+
+int cap_Baud() {
+  struct Speed {
+    speed_t code;
+    int baud;
+  };
+  static const Speed kSpeeds[] = {
+      {B50, 50},     {B75, 75},       {B110, 110},     {B134, 134},     {B150, 150},       {B200, 200},
+      {B300, 300},   {B600, 600},     {B1200, 1200},   {B1800, 1800},   {B2400, 2400},     {B4800, 4800},
+      {B9600, 9600}, {B19200, 19200}, {B38400, 38400}, {B57600, 57600}, {B115200, 115200}, {B230400, 230400}};
+  struct termios t;
+  if (tcgetattr(STDOUT_FILENO, &t) != 0) return 38400;
+  speed_t code = cfgetospeed(&t);
+  for (const Speed& s : kSpeeds)
+    if (s.code == code) return s.baud;
+  return code == B0 ? 0 : 38400;
+}
+
+void cap_LoadPadding() {
+  const char* pad = cap_Raw("pad");
+  int pb = tigetnum("pb");
+  cap_padding = PaddingRule{tigetflag("xon") > 0, cap_Baud(), pb > 0 ? pb : 0,
+                            pad != nullptr && *pad != '\0' ? *pad : '\0', tigetflag("npc") > 0};
+}
+
+std::string cap_Str(const char* name) {
+  const char* s = cap_Raw(name);
+  return s != nullptr ? cap_Padded(s) : std::string();
 }
 
 std::string cap_Param(const char* name, int a, int b = 0) {
-  char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  const char* s = cap_Raw(name);
+  if (s == nullptr) return {};
   char* r = tiparm(s, a, b);
-  return r != nullptr ? std::string(r) : std::string();
+  return r != nullptr ? cap_Padded(r) : std::string();
 }
 
 std::string cap_Cup(int row, int col) { return cap_Param("cup", row, col); }
@@ -45,6 +85,7 @@ bool CapsLoad(std::string& why) {
     why = "the terminal cannot place the cursor (no cup in its terminfo entry)";
     return false;
   }
+  cap_LoadPadding();
   TermCaps& c = g_term.caps;
   c.sgr0 = cap_Str("sgr0");
   c.bold = cap_Str("bold");
@@ -114,7 +155,8 @@ void CapsKeyRows(std::vector<KeySequence>& rows) {
   static std::string storage[sizeof kNames / sizeof kNames[0]];
   rows.clear();
   for (size_t i = 0; i < sizeof kNames / sizeof kNames[0]; ++i) {
-    storage[i] = cap_Str(kNames[i].cap);
+    const char* raw = cap_Raw(kNames[i].cap);
+    storage[i] = raw != nullptr ? raw : "";
     // Only escape sequences: a single byte (kbs ^?) means the same as the
     // byte itself to the decoder.
     if (storage[i].size() < 2 || storage[i][0] != '\x1b') continue;
