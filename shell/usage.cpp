@@ -43,8 +43,8 @@ std::string UsageText(const Edition& e) {
   s += "      the temporary files are kept\n";
   s += "  69  not started in a terminal (standard input and output must be one),\n";
   s += "      or a terminal without a usable terminfo entry\n";
-  s += "  128+signal  ended by SIGTERM, SIGHUP, SIGINT or SIGQUIT; the terminal is\n";
-  s += "      restored and the temporary files are kept\n\n";
+  s += "  128+signal  ended by a signal (SIGTERM, SIGHUP, SIGINT, SIGXFSZ ..., any but\n";
+  s += "      SIGKILL); the terminal is restored and the temporary files are kept\n\n";
 
   s += "Settings:\n";
   s += "  TERM      the terminal type; the screen needs 80 x 25 cells and colours\n";

@@ -1,6 +1,8 @@
-// Signals: every way the process dies restores the terminal first. Ending
-// signals (TERM, HUP, INT, QUIT) and crashes (SEGV, ABRT, BUS, FPE) restore
-// and then die of the same signal, so the parent sees what happened; the
+// Signals: every way the process dies restores the terminal first. Every
+// signal whose default action ends the process (TERM, HUP, INT, QUIT, the
+// user and timer signals, the resource limits XCPU and XFSZ, the real-time
+// signals) and every crash (SEGV, ABRT, BUS, FPE, ILL, TRAP, SYS) restores
+// and then dies of the same signal, so the parent sees what happened; the
 // temporary files stay. SIGTSTP gives the terminal back while stopped,
 // SIGCONT takes it again, SIGWINCH asks for the new size. Everything done in
 // a handler is async-signal-safe: write, tcsetattr, sigaction, raise.
@@ -16,9 +18,14 @@ int g_term_wake_pipe[2] = {-1, -1};
 
 namespace {
 
-constexpr int kAllSignals[] = {SIGTERM, SIGHUP, SIGINT,  SIGQUIT, SIGSEGV,  SIGABRT,
-                               SIGBUS,  SIGFPE, SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE};
-struct sigaction sig_old[sizeof kAllSignals / sizeof kAllSignals[0]];
+// The signals with a handler of their own, besides the real-time ones (their
+// numbers are known only at run time). SIGKILL and SIGSTOP cannot be caught.
+constexpr int kNamedSignals[] = {SIGTERM,   SIGHUP,  SIGINT,   SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                 SIGVTALRM, SIGPROF, SIGIO,    SIGPWR,  SIGXCPU, SIGXFSZ, SIGSEGV,
+                                 SIGABRT,   SIGBUS,  SIGFPE,   SIGILL,  SIGTRAP, SIGSYS,  SIGSTKFLT,
+                                 SIGTSTP,   SIGCONT, SIGWINCH, SIGPIPE};
+struct sigaction sig_old[NSIG];
+bool sig_saved[NSIG];
 
 void sig_Wake() {
   if (g_term_wake_pipe[1] >= 0) {
@@ -75,6 +82,31 @@ void sig_Resize(int) {
   sig_Wake();
 }
 
+void sig_Install(int sig) {
+  if (sig <= 0 || sig >= NSIG) return;
+  struct sigaction sa {};
+  // A signal the program was started with ignored (nohup, a background job
+  // of a shell without job control) stays ignored.
+  if (sigaction(sig, nullptr, &sig_old[sig]) == 0 && sig_old[sig].sa_handler == SIG_IGN && sig != SIGTSTP &&
+      sig != SIGCONT && sig != SIGWINCH && sig != SIGPIPE)
+    return;
+  sigemptyset(&sa.sa_mask);
+  // Resizes and stops must not break off the others' restore half-way.
+  sigaddset(&sa.sa_mask, SIGWINCH);
+  sigaddset(&sa.sa_mask, SIGTSTP);
+  sigaddset(&sa.sa_mask, SIGCONT);
+  sa.sa_handler = sig_Ending;
+  if (sig == SIGTSTP) sa.sa_handler = sig_Stop;
+  if (sig == SIGCONT) sa.sa_handler = sig_Continue;
+  if (sig == SIGWINCH) {
+    sa.sa_handler = sig_Resize;
+    sa.sa_flags = SA_RESTART;
+  }
+  // A write to a terminal that has gone must not kill us before the end.
+  if (sig == SIGPIPE) sa.sa_handler = SIG_IGN;
+  sig_saved[sig] = sigaction(sig, &sa, &sig_old[sig]) == 0;
+}
+
 }  // namespace
 
 void SignalsInstall() {
@@ -84,28 +116,14 @@ void SignalsInstall() {
       fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
   }
-  for (size_t i = 0; i < sizeof kAllSignals / sizeof kAllSignals[0]; ++i) {
-    int sig = kAllSignals[i];
-    struct sigaction sa {};
-    sigemptyset(&sa.sa_mask);
-    // Resizes and stops must not break off the others' restore half-way.
-    sigaddset(&sa.sa_mask, SIGWINCH);
-    sigaddset(&sa.sa_mask, SIGTSTP);
-    sigaddset(&sa.sa_mask, SIGCONT);
-    sa.sa_handler = sig_Ending;
-    if (sig == SIGTSTP) sa.sa_handler = sig_Stop;
-    if (sig == SIGCONT) sa.sa_handler = sig_Continue;
-    if (sig == SIGWINCH) {
-      sa.sa_handler = sig_Resize;
-      sa.sa_flags = SA_RESTART;
-    }
-    // A write to a terminal that has gone must not kill us before the end.
-    if (sig == SIGPIPE) sa.sa_handler = SIG_IGN;
-    sigaction(sig, &sa, &sig_old[i]);
-  }
+  for (int sig : kNamedSignals) sig_Install(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sig_Install(sig);
 }
 
 void SignalsRestore() {
-  for (size_t i = 0; i < sizeof kAllSignals / sizeof kAllSignals[0]; ++i)
-    sigaction(kAllSignals[i], &sig_old[i], nullptr);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (!sig_saved[sig]) continue;
+    sigaction(sig, &sig_old[sig], nullptr);
+    sig_saved[sig] = false;
+  }
 }
