@@ -1,7 +1,9 @@
-// Keyboard input: the terminal's bytes through the key decoder into a queue
-// of PC key bytes. Waits with poll, so that a lone ESC is decided after the
-// escape delay and a resize or a continue after a stop is seen at once.
-// Reads and writes g_term (decoder, queue).
+// Keyboard input: the terminal's bytes through the key decoder into the
+// 15-key keyboard buffer; keys typed while it is full are dropped, as on the
+// PC, so that a held-down key the program refuses does not pile up. Waits
+// with poll, so that a lone ESC is decided after the escape delay and a
+// resize or a continue after a stop is seen at once. Reads and writes g_term
+// (decoder, keyboard buffer).
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,7 +14,30 @@
 namespace {
 
 void inp_Decoded(const std::string& pc) {
-  for (char c : pc) g_term.queue.push_back(static_cast<uint8_t>(c));
+  if (pc.empty()) return;
+  LogBytes("  keys", pc);
+  int dropped = KeyBufferPut(g_term.keyboard, pc);
+  if (dropped > 0) LogLine("keyboard buffer full: %d keys dropped", dropped);
+}
+
+// Reads what the terminal has sent by now, all of it: keys typed beyond the
+// buffer's room are dropped when they arrive, not kept back in the terminal
+// for later. Returns false when the terminal has gone.
+bool inp_ReadAll(std::string& pc) {
+  for (int reads = 0; reads < 256; ++reads) {
+    char buf[4096];
+    ssize_t r = read(STDIN_FILENO, buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0 && errno == EAGAIN) return true;
+    if (r <= 0) return false;
+    LogBytes("terminal sent", std::string_view(buf, static_cast<size_t>(r)));
+    DecoderFeed(g_term.decoder, std::string_view(buf, static_cast<size_t>(r)), ClockNowMs(), pc);
+    inp_Decoded(pc);
+    pc.clear();
+    struct pollfd more = {STDIN_FILENO, POLLIN, 0};
+    if (static_cast<size_t>(r) < sizeof buf || poll(&more, 1, 0) <= 0) return true;
+  }
+  return true;
 }
 
 // Waits up to timeout_ms (-1: until something happens) for bytes, reads what
@@ -28,19 +53,11 @@ bool inp_Pump(int timeout_ms) {
     }
   }
   if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-    char buf[4096];
-    ssize_t r = read(STDIN_FILENO, buf, sizeof buf);
-    if (r > 0) {
-      got = true;
-      LogBytes("terminal sent", std::string_view(buf, static_cast<size_t>(r)));
-      DecoderFeed(g_term.decoder, std::string_view(buf, static_cast<size_t>(r)), ClockNowMs(), pc);
-    } else if (r == 0 || (errno != EINTR && errno != EAGAIN)) {
-      // The terminal has gone: end as on a hang-up.
-      raise(SIGHUP);
-    }
+    got = true;
+    // The terminal has gone: end as on a hang-up.
+    if (!inp_ReadAll(pc)) raise(SIGHUP);
   }
   DecoderTick(g_term.decoder, ClockNowMs(), pc);
-  if (!pc.empty()) LogBytes("  keys", pc);
   inp_Decoded(pc);
   return got;
 }
@@ -50,11 +67,7 @@ bool inp_Pump(int timeout_ms) {
 uint8_t InputReadKeyByte() {
   for (;;) {
     if (ResizeCheck()) ScreenPresent(true);
-    if (g_term.size_ok && !g_term.queue.empty()) {
-      uint8_t b = g_term.queue.front();
-      g_term.queue.pop_front();
-      return b;
-    }
+    if (g_term.size_ok && !KeyBufferEmpty(g_term.keyboard)) return KeyBufferTake(g_term.keyboard);
     inp_Pump(DecoderWaitMs(g_term.decoder, ClockNowMs()));
   }
 }
@@ -62,7 +75,7 @@ uint8_t InputReadKeyByte() {
 bool InputKeyWaiting() {
   inp_Pump(0);
   // While the size screen stands, keys wait in the queue for the program.
-  return g_term.size_ok && !g_term.queue.empty();
+  return g_term.size_ok && !KeyBufferEmpty(g_term.keyboard);
 }
 
 void InputFlushKeyboard() {
@@ -70,5 +83,5 @@ void InputFlushKeyboard() {
   // only begun stays in the decoder, so its rest is not taken for letters.
   for (int i = 0; i < 16 && inp_Pump(0); ++i) {
   }
-  g_term.queue.clear();
+  KeyBufferClear(g_term.keyboard);
 }

@@ -12,7 +12,7 @@ void ScreenPresent(bool urgent) {
   // Keys already typed ahead will change the screen again at once: draw it
   // when the program waits for a key that has not come yet. Holding ↓ over a
   // slow line then scrolls by several rows in one update.
-  if (urgent && g_term.size_ok && !g_term.queue.empty() && !g_term.render.need_clear) return;
+  if (urgent && g_term.size_ok && !KeyBufferEmpty(g_term.keyboard) && !g_term.render.need_clear) return;
   uint64_t now = ClockNowMs();
   if (!urgent && now - g_term.last_present_ms < kProgressIntervalMs) return;
   g_term.last_present_ms = now;

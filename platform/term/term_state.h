@@ -1,5 +1,5 @@
 // What the pieces of the terminal back end share: the terminal's
-// description, what it shows, the key queue, and the flags the signal
+// description, what it shows, the keyboard buffer, and the flags the signal
 // handlers raise. Owned by term.cpp; each file of platform/term does one
 // concern with it.
 #pragma once
@@ -7,11 +7,11 @@
 #include <termios.h>
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/key_buffer.h"
 #include "platform/keys.h"
 #include "platform/render.h"
 
@@ -30,7 +30,7 @@ struct TermState {
   bool size_screen_shown;
   uint64_t last_present_ms;
   KeyDecoder decoder;
-  std::deque<uint8_t> queue;  // decoded PC key bytes not yet read
+  KeyBuffer keyboard;  // decoded keys not yet read, 15 at most
   bool tone_on;
   uint64_t last_bell_ms;
 };
