@@ -48,9 +48,35 @@ void rnd_SetStyle(RenderState& st, std::string& out, const CellStyle& want, cons
   st.sgr_known = true;
 }
 
+// Whether one row up with cuu1 is a plain move: at the top of the scroll
+// region it would scroll (RI) or stay (CUU).
+bool rnd_UpIsSafe(const RenderState& st) {
+  return st.cur_y > 0 && st.region_top >= 0 && st.cur_y != st.region_top;
+}
+
+void rnd_Shorter(std::string& best, std::string candidate) {
+  if (candidate.size() < best.size()) best = std::move(candidate);
+}
+
+// The cheapest way there: the absolute move, or from where the cursor is a
+// carriage return, a column move, or one row up and then across.
 void rnd_MoveTo(RenderState& st, std::string& out, int x, int y, const TermCaps& caps) {
   if (st.cur_x == x && st.cur_y == y) return;
-  out += caps.cup(y, x);
+  std::string best = caps.cup(y, x);
+  if (st.cur_x >= 0 && st.cur_y >= 0) {
+    std::string across;
+    bool can_across = true;
+    if (x == 0 && !caps.cr.empty())
+      across = caps.cr;
+    else if (x != st.cur_x && caps.hpa != nullptr)
+      across = caps.hpa(x);
+    else if (x != st.cur_x)
+      can_across = false;
+    if (can_across && y == st.cur_y) rnd_Shorter(best, across);
+    if (can_across && y == st.cur_y - 1 && !caps.cuu1.empty() && rnd_UpIsSafe(st))
+      rnd_Shorter(best, caps.cuu1 + across);
+  }
+  out += best;
   st.cur_x = x;
   st.cur_y = y;
 }
@@ -105,8 +131,26 @@ void rnd_Paint(RenderState& st, std::string& out, const VideoMemory& vm, int y, 
   }
 }
 
+// Whether a cell looks like a blank the terminal drew in style b.
+bool rnd_LooksBlank(const Cell& c, const CellStyle& b, const TermCaps& caps) {
+  bool blank = c.ch == ' ' || c.ch == 0 || rnd_Invisible(c.attr, caps);
+  if (!blank) return false;
+  CellStyle s = rnd_StyleOf(c.attr, caps);
+  return s.bg == b.bg && !s.reverse && !s.underline;
+}
+
 void rnd_PaintRow(RenderState& st, std::string& out, const VideoMemory& vm, int y, const TermCaps& caps) {
   const Cell* want = vm.cells[y];
+  if (!st.row_known[y] && st.row_blank[y]) {
+    // A row the scroll uncovered: what looks as the terminal's blanks is
+    // already there.
+    for (int x = 0; x < kScreenCols; ++x)
+      st.shown[y][x] = rnd_LooksBlank(want[x], st.blank_style[y], caps)
+                           ? want[x]
+                           : Cell{static_cast<uint8_t>(want[x].ch ^ 1), want[x].attr};
+    st.row_known[y] = true;
+    st.row_blank[y] = false;
+  }
   if (!st.row_known[y]) {
     rnd_Paint(st, out, vm, y, 0, kScreenCols - 1, caps);
     st.row_known[y] = true;
@@ -130,40 +174,58 @@ void rnd_PaintRow(RenderState& st, std::string& out, const VideoMemory& vm, int 
         gap = 0;
       }
     }
+    // A few cells between the cursor and the change, in the change's style:
+    // sending them again is shorter than any cursor move.
+    constexpr int kMaxResend = 3;
+    if (st.cur_y == y && st.cur_x >= 0 && st.cur_x < start && start - st.cur_x <= kMaxResend) {
+      CellStyle style = rnd_StyleOf(want[start].attr, caps);
+      bool same = true;
+      for (int i = st.cur_x; i < start; ++i) same = same && rnd_StyleOf(want[i].attr, caps) == style;
+      if (same) start = st.cur_x;
+    }
     rnd_Paint(st, out, vm, y, start, end, caps);
     x = end + 1;
   }
 }
 
 struct rnd_Shift {
-  int k = 0;         // rows moved; positive: up
-  int a = 0, b = 0;  // the rows of the new screen that the shift supplies
-  int gain = 0;      // of them, rows that differ where they are now, less the
-                     // rows shown right now that the scroll would uncover
+  int k = 0;                // rows moved; positive: up
+  int top = 0, bottom = 0;  // the scroll region
+  int gain = 0;             // rows that are right after the scroll and were not
+                            // before, less those that were right and are not
 };
 
+bool rnd_RowRight(const RenderState& st, const VideoMemory& vm, int y, int from) {
+  return from >= 0 && from < kScreenRows && st.row_known[from] && rnd_SameRow(vm.cells[y], st.shown[from]);
+}
+
+// What a scroll of the region by k rows gains: the rows it brings to their
+// place, less the rows shown right now that it moves away or uncovers.
+int rnd_RegionGain(const RenderState& st, const VideoMemory& vm, int top, int bottom, int k) {
+  int gain = 0;
+  for (int y = top; y <= bottom; ++y) {
+    int from = y + k;
+    bool after = from >= top && from <= bottom && rnd_RowRight(st, vm, y, from);
+    bool now = rnd_RowRight(st, vm, y, y);
+    gain += (after && !now) - (now && !after);
+  }
+  return gain;
+}
+
 // The best block of rows that the new screen has at a vertical offset from
-// where the terminal shows them.
+// where the terminal shows them, as a scroll region and a distance.
 rnd_Shift rnd_FindShift(const RenderState& st, const VideoMemory& vm) {
   rnd_Shift best;
   for (int k = -(kScreenRows - 1); k < kScreenRows; ++k) {
     if (k == 0) continue;
     int y = 0;
     while (y < kScreenRows) {
-      int from = y + k;
-      int a = y, gain = 0;
-      while (y < kScreenRows && from >= 0 && from < kScreenRows && st.row_known[from] &&
-             rnd_SameRow(vm.cells[y], st.shown[from])) {
-        if (!st.row_known[y] || !rnd_SameRow(vm.cells[y], st.shown[y])) ++gain;
-        ++y;
-        ++from;
-      }
-      if (gain > best.gain) {
-        // The rows the scroll uncovers are lost: count those that were right.
-        int lo = k > 0 ? y : a + k, hi = k > 0 ? y - 1 + k : a - 1;
-        for (int r = lo; r <= hi; ++r)
-          if (st.row_known[r] && rnd_SameRow(vm.cells[r], st.shown[r])) --gain;
-        if (gain > best.gain) best = rnd_Shift{k, a, y - 1, gain};
+      int a = y;
+      while (y < kScreenRows && rnd_RowRight(st, vm, y, y + k)) ++y;
+      if (y > a) {
+        int top = k > 0 ? a : a + k, bottom = k > 0 ? y - 1 + k : y - 1;
+        int gain = rnd_RegionGain(st, vm, top, bottom, k);
+        if (gain > best.gain) best = rnd_Shift{k, top, bottom, gain};
       }
       if (y == a) ++y;
     }
@@ -171,27 +233,71 @@ rnd_Shift rnd_FindShift(const RenderState& st, const VideoMemory& vm) {
   return best;
 }
 
-void rnd_Scroll(RenderState& st, std::string& out, const rnd_Shift& s, const TermCaps& caps) {
-  int k = s.k > 0 ? s.k : -s.k;
-  int top = s.k > 0 ? s.a : s.a - k;
-  int bottom = s.k > 0 ? s.b + k : s.b;
-  out += caps.csr(top, bottom);
-  if (s.k > 0) {
-    out += caps.cup(bottom, 0);
-    for (int i = 0; i < k; ++i) out += caps.ind;
-    std::memmove(st.shown[top], st.shown[top + k], sizeof(Cell) * kScreenCols * (bottom - top + 1 - k));
-    for (int y = s.a; y <= s.b; ++y) st.row_known[y] = true;
-    for (int y = bottom - k + 1; y <= bottom; ++y) st.row_known[y] = false;
-  } else {
-    out += caps.cup(top, 0);
-    for (int i = 0; i < k; ++i) out += caps.ri;
-    std::memmove(st.shown[top + k], st.shown[top], sizeof(Cell) * kScreenCols * (bottom - top + 1 - k));
-    for (int y = s.a; y <= s.b; ++y) st.row_known[y] = true;
-    for (int y = top; y < top + k; ++y) st.row_known[y] = false;
+// The same for the scroll region the terminal has now: scrolling in it
+// again costs no change of region.
+rnd_Shift rnd_FindShiftInRegion(const RenderState& st, const VideoMemory& vm) {
+  rnd_Shift best;
+  int top = st.region_top, bottom = st.region_bottom;
+  if (top < 0 || bottom >= kScreenRows || top >= bottom) return best;
+  for (int k = -(bottom - top); k <= bottom - top; ++k) {
+    if (k == 0) continue;
+    int gain = rnd_RegionGain(st, vm, top, bottom, k);
+    if (gain > best.gain) best = rnd_Shift{k, top, bottom, gain};
   }
-  out += caps.csr(0, st.term_rows - 1);
-  // Setting the scroll region homes the cursor on most terminals.
-  st.cur_x = st.cur_y = -1;
+  return best;
+}
+
+// Moves what is known of rows src .. src+n-1 to dst .. dst+n-1.
+void rnd_MoveRows(RenderState& st, int dst, int src, int n) {
+  std::memmove(st.shown[dst], st.shown[src], sizeof(Cell) * kScreenCols * n);
+  std::memmove(&st.row_known[dst], &st.row_known[src], sizeof(bool) * n);
+  std::memmove(&st.row_blank[dst], &st.row_blank[src], sizeof(bool) * n);
+  std::memmove(&st.blank_style[dst], &st.blank_style[src], sizeof(CellStyle) * n);
+}
+
+void rnd_Scroll(RenderState& st, std::string& out, const VideoMemory& vm, const rnd_Shift& s,
+                const TermCaps& caps) {
+  int k = s.k > 0 ? s.k : -s.k;
+  int top = s.top, bottom = s.bottom;
+  if (st.region_top != top || st.region_bottom != bottom) {
+    out += caps.csr(top, bottom);
+    st.region_top = top;
+    st.region_bottom = bottom;
+    // Setting the scroll region homes the cursor on most terminals.
+    st.cur_x = st.cur_y = -1;
+  }
+  int first_new = s.k > 0 ? bottom - k + 1 : top;
+  // The uncovered rows come blank: in the terminal's own colours, or with
+  // bce in the current ones; then choose those of the new rows' background.
+  if (caps.bce) {
+    CellStyle want = rnd_StyleOf(vm.cells[first_new][kScreenCols - 1].attr, caps);
+    if (!want.reverse && !want.underline) rnd_SetStyle(st, out, want, caps);
+  }
+  CellStyle blank = caps.bce ? st.sgr : kPlain;
+  bool blank_known = !caps.bce || (st.sgr_known && !st.sgr.reverse && !st.sgr.underline);
+  if (s.k > 0) {
+    rnd_MoveTo(st, out, 0, bottom, caps);
+    for (int i = 0; i < k; ++i) out += caps.ind;
+    rnd_MoveRows(st, top, top + k, bottom - top + 1 - k);
+  } else {
+    rnd_MoveTo(st, out, 0, top, caps);
+    for (int i = 0; i < k; ++i) out += caps.ri;
+    rnd_MoveRows(st, top + k, top, bottom - top + 1 - k);
+  }
+  // The scroll leaves the cursor where it was, in column 0.
+  for (int y = first_new; y < first_new + k; ++y) {
+    st.row_known[y] = false;
+    st.row_blank[y] = blank_known;
+    st.blank_style[y] = blank;
+  }
+  if (st.wraps_at_once) {
+    // Writing the region's last cell would scroll it: give the whole screen
+    // back to the terminal's scrolling at once.
+    out += caps.csr(0, st.term_rows - 1);
+    st.region_top = 0;
+    st.region_bottom = st.term_rows - 1;
+    st.cur_x = st.cur_y = -1;
+  }
 }
 
 }  // namespace
@@ -206,7 +312,10 @@ void RenderReset(RenderState& st, int term_cols, int term_rows) {
   st.sgr = kPlain;
   st.sgr_known = false;
   st.cursor_on = -1;
-  st.skip_last_cell = false;
+  // How the terminal wraps stays; whether the last cell matters depends on the size.
+  st.skip_last_cell = st.wraps_at_once && term_cols == kScreenCols && term_rows == kScreenRows;
+  st.region_top = st.region_bottom = -1;
+  for (bool& b : st.row_blank) b = false;
   st.scrolls = 0;
 }
 
@@ -219,15 +328,19 @@ std::string RenderUpdate(RenderState& st, const VideoMemory& vm, const TermCaps&
     st.sgr_known = true;
     st.cur_x = st.cur_y = -1;
     for (bool& k : st.row_known) k = false;
+    for (bool& b : st.row_blank) b = false;
     st.need_clear = false;
   }
   st.scrolls = 0;
   if (caps.csr != nullptr && !caps.ind.empty() && !caps.ri.empty()) {
-    // A scroll costs about three cursor moves; three rows it saves are worth it.
+    // A scroll in a new region costs about three cursor moves: three rows it
+    // saves are worth it. In the region the terminal has now, one row is.
     for (int round = 0; round < 3; ++round) {
       rnd_Shift s = rnd_FindShift(st, vm);
-      if (s.gain < 3) break;
-      rnd_Scroll(st, out, s, caps);
+      rnd_Shift kept = rnd_FindShiftInRegion(st, vm);
+      if (s.gain < 3 || kept.gain >= s.gain) s = kept;
+      if (s.gain < 1) break;
+      rnd_Scroll(st, out, vm, s, caps);
       ++st.scrolls;
     }
   }

@@ -22,6 +22,11 @@ struct TermCaps {
   std::string (*csr)(int top, int bottom);
   std::string (*setaf)(int colour);
   std::string (*setab)(int colour);
+  // Short cursor moves, empty or null where the terminal lacks them: carriage
+  // return, one row up (it may scroll at the top of the scroll region), and
+  // to a column of the same row.
+  std::string cr, cuu1;
+  std::string (*hpa)(int col);
 };
 
 struct RenderState {
@@ -32,9 +37,19 @@ struct RenderState {
   int cur_x, cur_y;  // the terminal's cursor, 0-based; -1 when not known
   CellStyle sgr;     // the terminal's current style, when sgr_known
   bool sgr_known;
-  int cursor_on;        // -1 not known, 0 hidden, 1 shown
+  int cursor_on;  // -1 not known, 0 hidden, 1 shown
+  // The terminal's scroll region, kept while scrolls with the same region
+  // follow each other; -1 when not known.
+  int region_top, region_bottom;
+  // Rows a scroll has just uncovered: not known cell by cell, but blank in
+  // this style (the terminal's own colours, or the current ones with bce).
+  bool row_blank[kScreenRows];
+  CellStyle blank_style[kScreenRows];
   bool skip_last_cell;  // writing the bottom-right cell would scroll the terminal
-  int scrolls;          // scrolls the last update made (for the log)
+  // Writing a row's last cell moves the cursor on at once (auto margins
+  // without the deferred wrap): in a kept scroll region that would scroll.
+  bool wraps_at_once;
+  int scrolls;  // scrolls the last update made (for the log)
 };
 
 // Forgets what the terminal shows; the next update clears it and paints all.

@@ -70,6 +70,7 @@ std::string cap_Cup(int row, int col) { return cap_Param("cup", row, col); }
 std::string cap_Csr(int top, int bottom) { return cap_Param("csr", top, bottom); }
 std::string cap_Setaf(int c) { return cap_Param("setaf", c); }
 std::string cap_Setab(int c) { return cap_Param("setab", c); }
+std::string cap_Hpa(int col) { return cap_Param("hpa", col); }
 
 }  // namespace
 
@@ -103,6 +104,9 @@ bool CapsLoad(std::string& why) {
   c.csr = cap_Str("csr").empty() ? nullptr : cap_Csr;
   c.setaf = cap_Setaf;
   c.setab = cap_Setab;
+  c.cr = cap_Str("cr");
+  c.cuu1 = cap_Str("cuu1");
+  c.hpa = cap_Str("hpa").empty() ? nullptr : cap_Hpa;
   if (c.ind.empty()) c.ind = "\n";
   if (c.clear.empty()) c.clear = cap_Cup(0, 0) + cap_Str("ed");
 

@@ -25,12 +25,11 @@ void ResizeQuery() {
   g_term.rows = rows;
   g_term.size_ok = cols >= kScreenCols && rows >= kScreenRows;
   g_term.size_screen_shown = false;
-  RenderReset(g_term.render, cols, rows);
-  LogLine("size: %d x %d", cols, rows);
   // Writing the bottom-right cell scrolls a terminal that wraps at once,
   // unless the wrap can be switched off.
-  g_term.render.skip_last_cell =
-      CapsFlag("am") && !CapsFlag("xenl") && !g_term.use_rmam && cols == kScreenCols && rows == kScreenRows;
+  g_term.render.wraps_at_once = CapsFlag("am") && !CapsFlag("xenl") && !g_term.use_rmam;
+  RenderReset(g_term.render, cols, rows);
+  LogLine("size: %d x %d", cols, rows);
 
   // The restore must reset the scroll region over the rows there are now;
   // no signal may see it half-built.

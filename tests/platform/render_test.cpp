@@ -19,12 +19,31 @@ std::string Setaf(int c) {
   return c < 8 ? "\x1b[3" + std::to_string(c) + "m" : "\x1b[9" + std::to_string(c - 8) + "m";
 }
 std::string Setab(int c) { return "\x1b[4" + std::to_string(c) + "m"; }
+std::string Hpa(int c) { return "\x1b[" + std::to_string(c + 1) + "G"; }
 
 TermCaps Caps(int colours, bool bce = false) {
-  return TermCaps{"\x1b[0m",   "\x1b[1m",   "\x1b[5m",       "\x1b[4m", "\x1b[7m",
-                  "\x1b[?25h", "\x1b[?25l", "\x1b[H\x1b[2J", "\x1b[K",  "\n",
-                  "\x1bM",     bce,         colours,         Cup,       Csr,
-                  Setaf,       Setab};
+  TermCaps c{};
+  c.sgr0 = "\x1b[0m";
+  c.bold = "\x1b[1m";
+  c.blink = "\x1b[5m";
+  c.underline = "\x1b[4m";
+  c.reverse = "\x1b[7m";
+  c.cnorm = "\x1b[?25h";
+  c.civis = "\x1b[?25l";
+  c.clear = "\x1b[H\x1b[2J";
+  c.el = "\x1b[K";
+  c.ind = "\n";
+  c.ri = "\x1bM";
+  c.bce = bce;
+  c.colours = colours;
+  c.cup = Cup;
+  c.csr = Csr;
+  c.setaf = Setaf;
+  c.setab = Setab;
+  c.cr = "\r";
+  c.cuu1 = "\x1bM";  // as tmux has it: scrolls at the top of the region
+  c.hpa = Hpa;
+  return c;
 }
 
 constexpr CellStyle kPlain{kDefaultColour, kDefaultColour, false, false, false, false, false};
@@ -124,6 +143,9 @@ struct Emulator {
             bottom = ps[1] - 1;
             x = y = 0;
             break;
+          case 'G':
+            x = (ps[0] > 0 ? ps[0] : 1) - 1;
+            break;
           case 'm':
             Sgr(ps);
             break;
@@ -136,6 +158,11 @@ struct Emulator {
           default:
             ADD_FAILURE() << "CSI " << f;
         }
+        continue;
+      }
+      if (b == '\r') {
+        x = 0;
+        ++i;
         continue;
       }
       if (b == '\n') {
@@ -221,7 +248,7 @@ class RenderTest : public ::testing::Test {
 
   VideoMemory vm;
   TermCaps caps = Caps(256);
-  RenderState st;
+  RenderState st{};
   Emulator emu{80, 25, false};
 };
 
@@ -307,6 +334,91 @@ TEST_F(RenderTest, ScrollingTextCostsAboutOneLine) {
     size_t page = Update();
     EXPECT_GT(page, 10 * down) << "bce " << bce;
   }
+}
+
+// How many scroll region settings the bytes hold.
+int RegionSettings(const std::string& out) {
+  int n = 0;
+  for (size_t i = out.find("\x1b["); i != std::string::npos; i = out.find("\x1b[", i + 1)) {
+    size_t j = i + 2;
+    while (j < out.size() && (std::isdigit(static_cast<unsigned char>(out[j])) || out[j] == ';')) ++j;
+    if (j < out.size() && out[j] == 'r') ++n;
+  }
+  return n;
+}
+
+TEST_F(RenderTest, ScrollsInARowKeepTheRegionAndSendTheNewLine) {
+  struct Case {
+    const char* what;
+    TermCaps caps;
+    bool wraps_at_once;
+    size_t new_line;  // what the new text row needs at the least
+  };
+  const Case cases[] = {
+      // Without bce a scrolled-in row has the terminal's own background: all
+      // 80 cells of the blue row go out.
+      {"colours", Caps(256), false, 80},
+      // With bce it comes in blue, and monochrome has no background colour:
+      // only the 72 characters of text.
+      {"colours with bce", Caps(256, true), false, 72},
+      {"monochrome", Caps(0), false, 72},
+      // Auto margins that wrap at once: the region goes back after each scroll.
+      {"wraps at once", Caps(256), true, 80},
+  };
+  for (const Case& c : cases) {
+    Start(c.caps);
+    st.wraps_at_once = c.wraps_at_once;
+    DrawViewer(*this, vm, 100);
+    Update();
+    for (int step = 1; step <= 6; ++step) {
+      DrawViewer(*this, vm, 100 + step);
+      std::string out = RenderUpdate(st, vm, caps);
+      emu.Feed(out);
+      emu.ExpectShows(vm, caps.colours);
+      EXPECT_EQ(st.scrolls, 1) << c.what;
+      int want_regions = c.wraps_at_once ? 2 : (step == 1 ? 1 : 0);
+      EXPECT_EQ(RegionSettings(out), want_regions) << c.what << " step " << step;
+      // The cursor moves, the scroll, the colours and the changed digit of
+      // the line number in the footer.
+      size_t overhead = c.wraps_at_once ? 55 : step == 1 ? 40 : 32;
+      EXPECT_LE(out.size(), c.new_line + overhead) << c.what << " step " << step;
+    }
+    // Back up by one: the other direction in the same region.
+    DrawViewer(*this, vm, 105);
+    std::string out = RenderUpdate(st, vm, caps);
+    emu.Feed(out);
+    emu.ExpectShows(vm, caps.colours);
+    EXPECT_EQ(RegionSettings(out), c.wraps_at_once ? 2 : 0) << c.what;
+    // After a reset the region is set again before the next scroll.
+    RenderReset(st, 80, 25);
+    st.skip_last_cell = false;  // the emulator's last cell does not wrap
+    emu = Emulator(80, 25, caps.bce);
+    Update();
+    DrawViewer(*this, vm, 106);
+    out = RenderUpdate(st, vm, caps);
+    emu.Feed(out);
+    emu.ExpectShows(vm, caps.colours);
+    EXPECT_GE(RegionSettings(out), 1) << c.what;
+  }
+}
+
+TEST_F(RenderTest, ShortCursorMovesNeverScroll) {
+  // The region of rows 2 to 22 stays set after a scroll; one row up from its
+  // top row must not be the reverse index that tmux's cuu1 is.
+  DrawViewer(*this, vm, 0);
+  Update();
+  DrawViewer(*this, vm, 1);
+  Update();
+  Text(11, 2, "A", 0x1E);
+  Update();
+  Text(12, 1, "B", 0x70);
+  EXPECT_LT(Update(), 20u);
+  // A carriage return and a column move on the same row, one row up inside
+  // the region.
+  Text(1, 10, "C", 0x1E);
+  Text(30, 10, "D", 0x1E);
+  Text(5, 9, "E", 0x1E);
+  Update();
 }
 
 TEST_F(RenderTest, ScrollsOnATallerWiderTerminalAndWithoutScrollRegion) {
