@@ -4,6 +4,7 @@ scroll them instead of being sent them again), next to less on the same text
 in the same run, and the bell of refused keys."""
 
 import os
+import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -131,6 +132,66 @@ def test_one_line_down_costs_about_one_line(args):
         assert p.text()[2].startswith(" C für Umsteiger - Teil 1"), p.dump()
 
 
+def _utf8_len(s):
+    return len(s.encode("utf-8"))
+
+
+def _updates(log):
+    """The sizes of the screen updates the terminal log has recorded."""
+    if not os.path.exists(log):
+        return []
+    return [int(line.split()[1]) for line in open(log, encoding="utf-8", errors="replace")
+            if line.startswith("update:")]
+
+
+def test_one_line_down_against_less(args):
+    """One ↓ in the viewer against less's j on the same text, in the same
+    run. Both send the new line; the viewer also changes the line number in
+    its status row and the colours (white on cyan text, black status), which
+    less's ':' prompt row does not have, so it may send a little more: at most
+    MORE_THAN_LESS bytes. On a terminal without bce a scrolled-in row comes in
+    the terminal's own background, and the viewer's coloured row goes out
+    whole, trailing blanks and all."""
+    MORE_THAN_LESS = 16
+    for term, bce in (("tmux-256color", False), ("xterm-256color", True)):
+        d = tmuxdrive.scratch_copy(args.source)  # for the log and less's text
+        log = os.path.join(d, "term.log")
+        with Pane([args.multi, "1997-01"], env={"TERM": term, "WIRLO_TERM_LOG": log},
+                  files=sample_files(args.source, ["1997-01.DBF", "1997-01.DBT"])) as p:
+            open_course_text(p)
+            p.wait_for("Zeile   22 von")
+            # The first ↓ also sets the scroll region and shows the ↑ of the
+            # status row; the second is one like all that follow.
+            p.keys("Down")
+            p.wait_for("Zeile   23 von")
+            before = p.text()
+            seen = len(_updates(log))
+            p.keys("Down")
+            p.wait_for("Zeile   24 von")
+            p.wait_until(lambda: len(_updates(log)) > seen, 5, "the update in the log")
+            ours = sum(_updates(log)[seen:])
+            new_line = p.text()[23].rstrip()
+        # less shows 24 lines of the file and its prompt: j brings line 25,
+        # the viewer's new line.
+        text = os.path.join(d, "text.txt")
+        with open(text, "w", encoding="utf-8") as f:
+            f.write("\n".join([r.rstrip() for r in before[:24]] + [new_line] + before[2:12]) + "\n")
+        with Pane(["less", text], d, env={"TERM": term, "LESS": "", "LESSOPEN": ""}) as q:
+            q.wait_for(before[23].rstrip())
+            out = os.path.join(q.dir, "pane-output")
+            q.tmux("pipe-pane", "-o", "-t", "w", "cat > %s" % out)
+            q.type("j")
+            q.wait_until(lambda: q.text()[23].rstrip() == new_line, 5, "less's line down")
+            q.wait_until(lambda: os.path.exists(out) and new_line.strip().encode() in open(out, "rb").read()
+                         and open(out, "rb").read().endswith(b"\x1b[K"), 5, "less's prompt")
+            theirs = os.path.getsize(out)
+        shutil.rmtree(d, ignore_errors=True)
+        row = _utf8_len(new_line) if bce else _utf8_len(new_line.ljust(80))
+        print("%s: one line down: e-wirlo %d bytes, less %d bytes (new line %d bytes)"
+              % (term, ours, theirs, _utf8_len(new_line)))
+        assert ours - row <= theirs - _utf8_len(new_line) + MORE_THAN_LESS, (term, ours, theirs)
+
+
 def test_refused_keys_ring_the_bell(args):
     with Pane([args.multi, "1997-01"], files=sample_files(args.source, ["1997-01.DBF", "1997-01.DBT"])) as p:
         open_course_list(p)
@@ -149,4 +210,5 @@ def test_refused_keys_ring_the_bell(args):
 
 
 if __name__ == "__main__":
-    tmuxdrive.run([test_one_line_down_costs_about_one_line, test_refused_keys_ring_the_bell])
+    tmuxdrive.run([test_one_line_down_costs_about_one_line, test_one_line_down_against_less,
+                   test_refused_keys_ring_the_bell])

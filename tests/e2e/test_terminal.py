@@ -4,6 +4,7 @@ import os
 import signal
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
@@ -11,6 +12,7 @@ from tmuxdrive import Pane  # noqa: E402
 
 VERSION_NOTES = "E-WIRLO  Version 2.0"
 TITLE = "E - W I R L O    Vers: 2.0"
+ISSUE_1997_03 = ["1997-03.DBF", "1997-03.DBT"]
 
 
 def test_without_a_terminal(args):
@@ -52,7 +54,11 @@ def test_too_small_then_large_enough(args):
 
 
 def test_signals_restore_the_terminal(args):
-    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGSEGV):
+    # Every signal whose default ends the process: the ending ones, the
+    # crashes, the limits, the user, timer and real-time signals.
+    names = ("SIGTERM", "SIGHUP", "SIGSEGV", "SIGILL", "SIGTRAP", "SIGSYS", "SIGXCPU", "SIGXFSZ",
+             "SIGUSR1", "SIGUSR2", "SIGALRM", "SIGVTALRM", "SIGPWR")
+    for sig in [getattr(signal, n) for n in names] + [signal.SIGRTMIN + 3]:
         with Pane([args.multi]) as p:
             p.wait_for(VERSION_NOTES)
             os.kill(p.program_pid(), sig)
@@ -60,6 +66,69 @@ def test_signals_restore_the_terminal(args):
             assert status == 128 + sig, (sig, status)
             problem = p.terminal_restored()
             assert problem is None, (sig, problem)
+
+
+def to_single_walkthrough(p):
+    """From EWIRLO's table of contents of 1997-03 into the long walkthrough,
+    3310-001. The table of contents drops typed-ahead keys: one at a time."""
+    p.wait_for("Der Inhalt")
+    for _ in range(9):
+        shown = p.text_at(38, 2, 4)
+        p.keys("Down")
+        p.wait_until(lambda: p.text_at(38, 2, 4) != shown, 5, "the next main category")
+    assert p.text_at(38, 2, 4) == "3300", p.dump()
+    # The cursor bar is a colour, or ► on a monochrome screen.
+    look = lambda: [(c.ch, c.fg, c.bg, c.bold, c.reverse) for c in p.cells()[2][36:50]]
+    shown = look()
+    p.keys("PgDn")  # to the second subcategory, 3310
+    p.wait_until(lambda: look() != shown, 5, "the cursor on 3310")
+    p.keys("Enter")
+    p.wait_for("1997-03-3310")
+    p.keys("Enter")
+
+
+def test_file_size_limit_while_reading(args):
+    # A real SIGXFSZ: the line file of a long post outgrows a limit of one
+    # block.
+    with Pane(["sh", "-c", "ulimit -f 1; exec %s" % args.single], files=tmuxdrive.sample_files(args.source, ISSUE_1997_03)) as p:
+        tmuxdrive.to_single_title(p)
+        p.type("1")
+        p.wait_for("Vorhandene Ausgaben")
+        p.keys("Enter")
+        to_single_walkthrough(p)
+        status = p.wait_exit()
+        assert status == 128 + signal.SIGXFSZ, (status, p.dump())
+        problem = p.terminal_restored()
+        assert problem is None, problem
+
+
+def test_typed_ahead_keys_beyond_the_buffer_are_dropped(args):
+    # 1000 ↓ at the end of a list are refused one by one, each with its
+    # quarter-second pause; only the 15 the keyboard buffer holds wait, so a
+    # key typed afterwards is taken within seconds, not minutes.
+    with Pane([args.single], files=tmuxdrive.sample_files(args.source, ISSUE_1997_03)) as p:
+        tmuxdrive.to_single_title(p)
+        p.type("1")
+        p.wait_for("Vorhandene Ausgaben")
+        p.keys("Enter")
+        p.wait_for("Der Inhalt")
+        p.keys("Enter")
+        p.wait_until(lambda: p.text()[3].startswith("►"), 5, "the post list")
+        p.keys("End")
+        p.wait_until(lambda: not p.text()[3].startswith("►"), 5, "the cursor on the last row")
+        cursor_row = lambda: next(y for y, row in enumerate(p.text()) if row.startswith("►"))
+        last = cursor_row()
+        p.tmux("send-keys", "-t", "w", *(["Down"] * 1000))
+        # An ↑ typed while the buffer is full is dropped too: type it again
+        # until one gets in.
+        deadline = time.monotonic() + 12
+        while cursor_row() == last:
+            assert time.monotonic() < deadline, "typed-ahead keys still wait:\n" + p.dump()
+            p.keys("Up")
+            try:
+                p.wait_until(lambda: cursor_row() < last, 1, "the cursor up")
+            except AssertionError:
+                pass
 
 
 def test_stop_and_continue(args):
@@ -96,6 +165,39 @@ def test_other_terminal_types(args):
             assert problem is None, (term, problem)
 
 
+def test_terminals_with_padding(args):
+    # Their descriptions ask for pauses after some sequences ($<5>); none of
+    # that may reach the screen, and the viewer's scrolling stays right.
+    for term in ("vt100", "vt220"):
+        with Pane([args.single], env={"TERM": term}, files=tmuxdrive.sample_files(args.source, ISSUE_1997_03)) as p:
+            tmuxdrive.to_single_title(p)
+            assert not any("$<" in row for row in p.text()), (term, p.dump())
+            p.type("1")
+            p.wait_for("Vorhandene Ausgaben")
+            p.keys("Enter")
+            to_single_walkthrough(p)
+            p.wait_for("Zeile   22 von 4096")
+            rows = lambda: [r.rstrip() for r in p.text()]
+            before = rows()
+            for n in range(23, 27):
+                p.keys("Down")
+                p.wait_for("Zeile   %d von 4096" % n)
+            # The text rows 3 to 24 moved up by four.
+            assert rows()[2:20] == before[6:24], (term, p.dump())
+            p.keys("Up", "Up", "Up", "Up")
+            p.wait_for("Zeile   22 von 4096")
+            assert rows() == before, (term, p.dump())
+            assert not any("$<" in row for row in p.text()), (term, p.dump())
+            p.keys("Escape", "Escape", "Escape")
+            p.wait_for("S T A R T")
+            p.type("9")
+            p.wait_for("Programm-Start gleich mit angeben")
+            p.keys("Enter")
+            assert p.wait_exit() == 0, term
+            problem = p.terminal_restored()
+            assert problem is None, (term, problem)
+
+
 def test_no_color_shows_monochrome(args):
     with Pane([args.multi], env={"NO_COLOR": "1"}) as p:
         p.wait_for(VERSION_NOTES)
@@ -113,7 +215,10 @@ if __name__ == "__main__":
         test_unknown_terminal_type,
         test_too_small_then_large_enough,
         test_signals_restore_the_terminal,
+        test_file_size_limit_while_reading,
+        test_typed_ahead_keys_beyond_the_buffer_are_dropped,
         test_stop_and_continue,
         test_other_terminal_types,
+        test_terminals_with_padding,
         test_no_color_shows_monochrome,
     ])
