@@ -205,6 +205,12 @@ int main(int argc, char** argv) {
   const double parse = reporter.ns["bn_ReadAndParse/shuffled"];
   const double read = reporter.ns["bn_PlainRead/shuffled"];
   if (parse > 0 && read > 0) std::printf("read and decode / plain read = %.2f\n", parse / read);
+  for (const char* word : {"rare", "absent"}) {
+    const double search = reporter.ns["bn_WordSearch/" + std::string(word)];
+    const double scan = reporter.ns["bn_PlainScan/" + std::string(word)];
+    if (search > 0 && scan > 0)
+      std::printf("%s word: word search / plain scan = %.2f (target: at most 2)\n", word, search / scan);
+  }
   benchmark::Shutdown();
 
   std::filesystem::current_path(old_cwd);
