@@ -11,6 +11,7 @@
 #include "screen/edition.h"
 #include "screen/toolkit.h"
 #include "search/criteria.h"
+#include "search/dialog.h"
 #include "search/selection.h"
 
 namespace {
@@ -137,6 +138,16 @@ ListStep plk_Read() {
   return ListStep::kStay;
 }
 
+// The dialog ends in the search run, which builds the selection anew; the
+// page is drawn over the dialog from the result's first post.
+ListStep plk_Search() {
+  ClearRow(25, static_cast<uint8_t>(0x1F + ListBackground()));
+  SearchDialog();
+  if (g_edition->multi_issue) g_criteria.note_flag = false;
+  DrawListPage();
+  return ListStep::kStay;
+}
+
 ListStep plk_Leave() {
   FlushKeyboard();
   return ListStep::kLeave;
@@ -183,9 +194,7 @@ constexpr ListKey kListKeys[] = {
     // Printing: StartPrintout of the current post (it clears row 25 in
     // 1Fh + background), DrawListFooter.
     {'D', false, WhenEmpty::kSiren, nullptr},
-    // The search dialog: ClearRow 25 in 1Fh + background, the dialog and its
-    // run, E-WIRLO clears the note flag, DrawListPage.
-    {'S', false, WhenEmpty::kRun, nullptr},
+    {'S', false, WhenEmpty::kRun, plk_Search},
     // The contributor card: ClearRow 25, the card of the current post,
     // DrawListFooter.
     {'?', false, WhenEmpty::kNothing, nullptr},

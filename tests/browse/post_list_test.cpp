@@ -337,6 +337,43 @@ TEST_F(PostListTest, LettersAndScanCodesShareOneCodeSpace) {
   EXPECT_TRUE(g_headless.keys.empty());
 }
 
+// S (and Delete, its scan code) opens the search dialog on every list, an
+// empty one too; the page then shows the result. E-WIRLO's note comes
+// before the first dialog of the run only.
+TEST_F(PostListTest, SearchKeyOpensTheDialogAndShowsTheResult) {
+  const struct {
+    const char* name;
+    const Edition* edition;
+    std::string keys;
+    uint16_t category;
+    const char* found;
+  } cases[] = {
+      {"S, after E-WIRLO's note", &kMultiEdition, "s\rpseudo 2\rN\x1B", 1000, "  7"},
+      {"Delete acts like S", &kMultiEdition, ExtKey(0x53) + "\rpseudo 2\rN\x1B", 1000, "  7"},
+      {"the note comes once", &kMultiEdition, "s\rpseudo 2\rN\x1Bs\x1B", 1000, " 25"},
+      {"EWIRLO has no note", &kSingleEdition, "Spseudo 2\rN\x1B", 1000, "  7"},
+      {"on an empty list", &kMultiEdition, "s\r\x1B", 3000, "  0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseEdition(*c.edition);
+    OpenCategory(Numbered(25), c.category);
+    g_criteria.note_flag = true;
+    EXPECT_EQ(List(c.keys).kind, RunOutcome::kWaitingForKey);
+    EXPECT_TRUE(g_headless.keys.empty());
+    if (c.edition->multi_issue) {
+      EXPECT_FALSE(g_criteria.note_flag);
+    }
+    // The page is drawn anew over the dialog.
+    EXPECT_EQ(TextAt(77, 1, 3), c.found);
+    EXPECT_EQ(RowText(8).find("Suchkriterien"), std::string::npos);
+    if (std::string(c.found) == "  7") {
+      EXPECT_EQ(TextAt(2, 3, 17), "Pseudo: PSEUDO2  ");
+      EXPECT_EQ(TextAt(2, 5, 3), "020");
+    }
+  }
+}
+
 TEST_F(PostListTest, CurrentPostHeaderAndLabelFollowTheCursor) {
   std::vector<PostHeader> posts = Numbered(3);
   posts[1].post_number = 14;
