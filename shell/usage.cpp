@@ -25,10 +25,12 @@ std::string UsageText(const Edition& e) {
   s += "  Contents        cursor keys choose a category, Enter lists its posts,\n";
   s += multi ? "                  Left/Right switch between the loaded issues, ESC to the menu\n"
              : "                  ESC back to the title menu\n";
-  // Search, the chain walks, the card, printing, export and help add their
+  // The chain walks, the card, printing, export and help add their
   // keys here as they are switched on in the post list.
   s += "  Post list       Up/Down, PgUp/PgDn, Home/End, Ctrl+Home/End move; Enter or L\n";
-  s += "                  reads the post, ESC back\n";
+  s += "                  reads the post, S searches, ESC back\n";
+  s += "  Search          pseudonym, topic, word: Enter ends a field (alone: none),\n";
+  s += "                  ESC ends the entry and searches; J/N answer the questions\n";
   s += "  Text            Up/Down scroll";
   s += multi ? ", I switches the colours" : "";
   s += ", ESC back\n";
