@@ -5,12 +5,11 @@ viewer with its lines marked, and a word that no post holds. Both programs;
 cells (character and attribute) are checked where the screens put them."""
 
 import os
-import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import Pane, expect_run, scratch_copy  # noqa: E402
+from tmuxdrive import Pane, expect_run, sample_files  # noqa: E402
 
 SAMPLES = ["1997-01.DBF", "1997-01.DBT"]
 
@@ -78,7 +77,7 @@ def pseudonym_search_in_category(p, note):
     assert p.text_at(2, 7, 3) == "   ", p.dump()
 
 
-def word_search_that_finds_nothing(p):
+def word_search_that_finds_nothing(p, prefix):
     """A word no post holds: an empty list with only F1, S and R; a search
     without criteria brings the whole category back."""
     open_dialog(p)
@@ -94,6 +93,7 @@ def word_search_that_finds_nothing(p):
     p.keys("Enter")
     p.wait_for("Quarzuhrwerk")
     p.wait_gone(" Suchkriterien ")
+    p.expect_screen(prefix + "_search_nothing_found")
     cells = p.cells()
     expect_run(cells, 77, 1, "  0", 0x7B)
     expect_run(cells, 2, 3, "Quarzuhrwerk", 0x1A)
@@ -107,8 +107,7 @@ def word_search_that_finds_nothing(p):
 
 
 def test_multi_search_journeys(args):
-    d = scratch_copy(args.source, SAMPLES)
-    with Pane([args.multi, "1997-01"], d) as p:
+    with Pane([args.multi, "1997-01"], files=sample_files(args.source, SAMPLES)) as p:
         multi_category_list(p)
         pseudonym_search_in_category(p, note=True)
 
@@ -123,6 +122,7 @@ def test_multi_search_journeys(args):
         expect_run(p.cells(), 27, 19, " Suche über  alle  Rubriken ", 0x1F)
         p.keys("Escape")
         p.wait_for("*** Such-Ergebnis aus  a l l e n  Rubriken ***")
+        p.expect_screen("multi_search_all_categories")
         cells = p.cells()
         expect_run(cells, 77, 1, " 18", 0x7B)
         expect_run(cells, 2, 3, "Pseudo: MR  ", 0x3A)
@@ -179,6 +179,7 @@ def test_multi_search_journeys(args):
         expect_run(p.cells(), 2, 4, "002", 0x1E)
         p.keys("Enter")
         p.wait_for("mit dem alten BIOS leider nicht ansprechen.")
+        p.expect_screen("multi_search_word_viewer")
         rows = p.text()
         marked = [y for y, row in enumerate(rows[1:23], 2) if row.startswith("█")]
         holding = [y for y, row in enumerate(rows[1:23], 2) if "BIOS" in row]
@@ -186,15 +187,13 @@ def test_multi_search_journeys(args):
         p.keys("Escape")
         p.wait_for("1997-01-1000")
 
-        word_search_that_finds_nothing(p)
+        word_search_that_finds_nothing(p, "multi")
         p.type("r")
         p.wait_for("Der Inhalt")
-    shutil.rmtree(d, ignore_errors=True)
 
 
 def test_single_search_journeys(args):
-    d = scratch_copy(args.source, SAMPLES)
-    with Pane([args.single, "1997-01"], d) as p:
+    with Pane([args.single, "1997-01"], files=sample_files(args.source, SAMPLES)) as p:
         single_category_list(p)
         pseudonym_search_in_category(p, note=False)
         # EWIRLO's hint for the question number names what it ignores.
@@ -210,8 +209,7 @@ def test_single_search_journeys(args):
         expect_run(cells, 77, 1, "  2", 0x7B)
         expect_run(cells, 2, 4, "004", 0x1E)
         expect_run(cells, 2, 5, "007", 0x1E)
-        word_search_that_finds_nothing(p)
-    shutil.rmtree(d, ignore_errors=True)
+        word_search_that_finds_nothing(p, "single")
 
 
 if __name__ == "__main__":
