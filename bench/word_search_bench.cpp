@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "browse/catalogue.h"
-#include "browse/selection.h"
 #include "issue/analysis.h"
 #include "issue/issue_state.h"
 #include "platform/cp437.h"
 #include "platform/dosfile.h"
 #include "search/criteria.h"
+#include "search/selection.h"
 #include "search/word_search.h"
 #include "tools/lib/issue_writer.h"
 

@@ -27,38 +27,32 @@ constexpr int kFieldWidth = 16;
 constexpr int kAnswerColumn = 50;  // J/N and the question number
 constexpr int kAllCategoriesRow = 19;
 
-void sd_Text(int x, int y, uint8_t attr, std::string_view cp437) {
-  g_console.attr = attr;
-  MoveCursor(x, y);
-  WriteText(cp437);
-}
-
-void sd_OpenHint(int y1, int y2, std::span<const DialogLine> lines) {
+void sd_OpenHint(int y1, int y2, std::span<const PlacedText> lines) {
   OpenFrame(7, y1, 74, y2, 218, kHintAttr, kHintAttr);
-  WriteDialogLines(lines);
+  WritePlacedTexts(lines);
 }
 
 void sd_ShowAllCategoriesLine() {
-  sd_Text(kTextColumn, kAllCategoriesRow, kDoneAttr, " Suche über  alle  Rubriken "_cp);
+  WriteAt(kTextColumn, kAllCategoriesRow, kDoneAttr, " Suche über  alle  Rubriken "_cp);
 }
 
 void sd_DrawBox() {
   OpenFrame(23, 8, 58, 23, 32, kBoxAttr, kBoxAttr);
   OpenFrame(24, 8, 57, 23, 218, kBoxAttr, kBoxAttr);
-  sd_Text(33, 8, kBoxAttr, " Suchkriterien ");
+  WriteAt(33, 8, kBoxAttr, " Suchkriterien ");
   const std::string blank(28, ' ');
-  for (int row : {9, 11, 14, 18, 19, 20}) sd_Text(kTextColumn, row, kLineAttr, blank);
-  sd_Text(kTextColumn, 10, kLineAttr, " Pseudo   ................  ");
-  sd_Text(kTextColumn, 12, kLineAttr, " Thema    ................  ");
-  sd_Text(kTextColumn, 13, kLineAttr, " Wort     ................  ");
-  sd_Text(kTextColumn, 15, kLineAttr, " Infos                 J/N  ");
-  sd_Text(kTextColumn, 16, kLineAttr, " Fragen                J/N  ");
-  sd_Text(kTextColumn, 17, kLineAttr, " Antworten             J/N  ");
-  sd_Text(kTextColumn, 22, kLineAttr, " ESC ");
+  for (int row : {9, 11, 14, 18, 19, 20}) WriteAt(kTextColumn, row, kLineAttr, blank);
+  WriteAt(kTextColumn, 10, kLineAttr, " Pseudo   ................  ");
+  WriteAt(kTextColumn, 12, kLineAttr, " Thema    ................  ");
+  WriteAt(kTextColumn, 13, kLineAttr, " Wort     ................  ");
+  WriteAt(kTextColumn, 15, kLineAttr, " Infos                 J/N  ");
+  WriteAt(kTextColumn, 16, kLineAttr, " Fragen                J/N  ");
+  WriteAt(kTextColumn, 17, kLineAttr, " Antworten             J/N  ");
+  WriteAt(kTextColumn, 22, kLineAttr, " ESC ");
   if (g_criteria.all_categories)
     sd_ShowAllCategoriesLine();
   else
-    sd_Text(kTextColumn, kAllCategoriesRow, kLineAttr, " Antwort zu lfd. Nr.   ...  ");
+    WriteAt(kTextColumn, kAllCategoriesRow, kLineAttr, " Antwort zu lfd. Nr.   ...  ");
 }
 
 // The offer to widen the search to every category, in a window from row y1
@@ -68,12 +62,12 @@ void sd_AskAllCategories(int y1, const std::string& typed) {
   if (g_criteria.all_categories) return;
   const int y2 = y1 + 5;
   OpenFrame(7, y1, 74, y2, 218, kQuestionAttr, kQuestionAttr);
-  sd_Text(10, y1 + 1, kQuestionAttr, "Sie können die Suche nach  "_cp);
+  WriteAt(10, y1 + 1, kQuestionAttr, "Sie können die Suche nach  "_cp);
   WriteGlyphs(PadRight(typed, kFieldWidth));
   WriteText(" über alle Rubriken"_cp);
-  sd_Text(10, y1 + 2, kQuestionAttr, "dieser Ausgabe laufen lassen oder sie auf die momentane Rubrik");
-  sd_Text(10, y1 + 3, kQuestionAttr, "einschränken."_cp);
-  sd_Text(25, y1 + 4, kQuestionAttr, "Suche in allen Rubriken?   ");
+  WriteAt(10, y1 + 2, kQuestionAttr, "dieser Ausgabe laufen lassen oder sie auf die momentane Rubrik");
+  WriteAt(10, y1 + 3, kQuestionAttr, "einschränken."_cp);
+  WriteAt(25, y1 + 4, kQuestionAttr, "Suche in allen Rubriken?   ");
   g_console.attr = 187;
   WriteText("J / N");
   g_criteria.all_categories = ReadYesNo();
@@ -83,7 +77,7 @@ void sd_AskAllCategories(int y1, const std::string& typed) {
 
 // One text field with its hint window above the dialog. Gives false after
 // ESC, with the field holding the escape result.
-bool sd_TextField(int row, int hint_y2, std::span<const DialogLine> hint, std::string* field) {
+bool sd_TextField(int row, int hint_y2, std::span<const PlacedText> hint, std::string* field) {
   sd_OpenHint(1, hint_y2, hint);
   *field = EditLine(kFieldColumn, row, kFieldWidth, "", kDoneAttr);
   RestoreArea(7, 1, 74, hint_y2);
@@ -95,18 +89,18 @@ bool sd_TextField(int row, int hint_y2, std::span<const DialogLine> hint, std::s
 void sd_AskTypes() {
   SearchCriteria& c = g_criteria;
   const bool hint = !c.all_categories;
-  sd_Text(kTextColumn, 22, kBoxAttr, "     ");
+  WriteAt(kTextColumn, 22, kBoxAttr, "     ");
   if (hint) sd_OpenHint(1, 7, g_edition->multi_issue ? kTypesHintMulti : kTypesHintSingle);
   const struct {
     int row;
     bool* flag;
   } types[] = {{15, &c.infos}, {16, &c.fragen}, {17, &c.antworten}};
   for (const auto& t : types) {
-    sd_Text(kAnswerColumn, t.row, 159, "J/N");
+    WriteAt(kAnswerColumn, t.row, 159, "J/N");
     *t.flag = ReadYesNo();
-    sd_Text(kAnswerColumn - 1, t.row, kDoneAttr, *t.flag ? " ja " : "nein");
+    WriteAt(kAnswerColumn - 1, t.row, kDoneAttr, *t.flag ? " ja " : "nein");
   }
-  sd_Text(kTextColumn, 22, kDoneAttr, " ESC ");
+  WriteAt(kTextColumn, 22, kDoneAttr, " ESC ");
   if (hint) RestoreArea(7, 1, 74, 7);
 }
 
@@ -167,7 +161,7 @@ void sd_AskFields() {
 
 void ShowSearchNote() {
   OpenFrame(7, 4, 74, 21, 218, kHintAttr, kHintAttr);
-  WriteDialogLines(kSearchNote);
+  WritePlacedTexts(kSearchNote);
   ShowContinueMarker(36, 21, kHintAttr);
   WaitKey();
   RestoreArea(7, 4, 74, 21);

@@ -1,21 +1,9 @@
-// The note and hint texts of the search dialog. Writes into g_vmem through
-// the console (current attribute, cursor).
+// The note and hint texts of the search dialog, line by line.
 #include "search/dialog_texts.h"
-
-#include "platform/console.h"
-#include "platform/cp437.h"
-
-void WriteDialogLines(std::span<const DialogLine> lines) {
-  for (const DialogLine& t : lines) {
-    g_console.attr = t.attr;
-    MoveCursor(t.x, t.y);
-    WriteText(Cp437FromUtf8(t.text));
-  }
-}
 
 namespace {
 
-const DialogLine dt_note[] = {
+const PlacedText dt_note[] = {
     {10, 5, 91, "Eine kleine Anmerkung, deren Notwendigkeit sich aus der Kritik"},
     {10, 6, 91, "einiger Leser an der Such-Eingabe ergeben hat:"},
     {10, 8, 91, "Die Such-Eingaben lassen sich beliebig miteinander verbinden;"},
@@ -31,7 +19,7 @@ const DialogLine dt_note[] = {
     {10, 20, 91, "sie ersparen Ihnen manche vergebliche Suche."},
 };
 
-const DialogLine dt_pseudonym[] = {
+const PlacedText dt_pseudonym[] = {
     {10, 2, 91, "Sie können  klein/groß  schreiben, wie sie wollen und wieviele"},
     {10, 3, 91, "Buchstaben von vorne Sie möchten - Leerzeichen sind unwichtig,"},
     {10, 4, 91, "das Pseudo wird immer gefunden ... wenn ein Beitrag existiert."},
@@ -39,7 +27,7 @@ const DialogLine dt_pseudonym[] = {
     {10, 6, 91, "Suchen Sie  kein  bestimmtes Pseudo, so betätigen Sie nur ◄──┘"},
 };
 
-const DialogLine dt_topic[] = {
+const PlacedText dt_topic[] = {
     {10, 2, 91, "Sie haben also nicht  ESC  betätigt, sondern  ◄──┘"},
     {10, 3, 91, "Bei Thema ist exakte Schreibweise des Suchwortes erforderlich,"},
     {10, 4, 91, "oder sie verlassen es leer mit ◄──┘"},
@@ -47,7 +35,7 @@ const DialogLine dt_topic[] = {
     {10, 6, 91, "untersucht und zutreffende 'gefunden'."},
 };
 
-const DialogLine dt_word[] = {
+const PlacedText dt_word[] = {
     {10, 2, 95, "Stichwort-Suche in den einzelnen Texten der aktuellen Ausgabe:"},
     {10, 3, 91, "Auch hier ist exakte Schreibweise des Suchwortes erforderlich,"},
     {10, 4, 91, "und Sie können die Suche über alle Rubriken laufen lassen."},
@@ -57,7 +45,7 @@ const DialogLine dt_word[] = {
     {10, 8, 91, "enthalten - soweit diese eingegeben wurden."},
 };
 
-const DialogLine dt_types_multi[] = {
+const PlacedText dt_types_multi[] = {
     {10, 2, 91, "Anmerkung zu  J/N-Fragen:  Ja = j, J, ◄──┘    Nein = n, N, ESC"},
     {10, 3, 91, "Suchen Sie eine Alt-Beitragsnummer (Antwort zu lfd.Nr....), so"},
     {10, 4, 91, "m u ß  Antworten mit Ja bestätigt werden; gefunden werden dann"},
@@ -65,7 +53,7 @@ const DialogLine dt_types_multi[] = {
     {10, 6, 91, "Die Listen-Anzeige ermöglicht Auswahl der gewünschten Ausgabe."},
 };
 
-const DialogLine dt_types_single[] = {
+const PlacedText dt_types_single[] = {
     {10, 2, 91, "Anmerkung zu  J/N-Fragen:  Ja = j, J, ◄──┘    Nein = n, N, ESC"},
     {10, 3, 91, "Wollen Sie eine Fragenummer suchen ( Antwort zu lfd. Nr. ), so"},
     {10, 4, 91, "m u ß  Antworten mit Ja bestätigt werden; gefunden werden dann"},
@@ -73,14 +61,14 @@ const DialogLine dt_types_single[] = {
     {10, 6, 91, "Die Listenanzeige ermöglicht Ihnen die Auswahl der Fragen."},
 };
 
-const DialogLine dt_number_multi[] = {
+const PlacedText dt_number_multi[] = {
     {10, 3, 91, "Hier geben Sie die eben erwähnte Nummer der Frage ein."},
     {10, 4, 91, "Gesucht wird  nur  in der aktuellen Rubrik  und  in Verbindung"},
     {10, 5, 91, "mit vorgegebenem Pseudo / Thema oder bei allen Beiträgen, wenn"},
     {10, 6, 91, "Sie weder Pseudo noch Thema vorgegeben haben."},
 };
 
-const DialogLine dt_number_single[] = {
+const PlacedText dt_number_single[] = {
     {10, 2, 91, "Hier geben Sie die eben erwähnte Nummer der Frage ein."},
     {10, 3, 91, "Gesucht wird  nur  in der aktuellen Rubrik  und  in Verbindung"},
     {10, 4, 91, "mit vorgegebenem Pseudo / Thema oder bei allen Beiträgen, wenn"},
@@ -90,11 +78,11 @@ const DialogLine dt_number_single[] = {
 
 }  // namespace
 
-const std::span<const DialogLine> kSearchNote = dt_note;
-const std::span<const DialogLine> kPseudonymHint = dt_pseudonym;
-const std::span<const DialogLine> kTopicHint = dt_topic;
-const std::span<const DialogLine> kWordHint = dt_word;
-const std::span<const DialogLine> kTypesHintMulti = dt_types_multi;
-const std::span<const DialogLine> kTypesHintSingle = dt_types_single;
-const std::span<const DialogLine> kNumberHintMulti = dt_number_multi;
-const std::span<const DialogLine> kNumberHintSingle = dt_number_single;
+const std::span<const PlacedText> kSearchNote = dt_note;
+const std::span<const PlacedText> kPseudonymHint = dt_pseudonym;
+const std::span<const PlacedText> kTopicHint = dt_topic;
+const std::span<const PlacedText> kWordHint = dt_word;
+const std::span<const PlacedText> kTypesHintMulti = dt_types_multi;
+const std::span<const PlacedText> kTypesHintSingle = dt_types_single;
+const std::span<const PlacedText> kNumberHintMulti = dt_number_multi;
+const std::span<const PlacedText> kNumberHintSingle = dt_number_single;

@@ -3,10 +3,10 @@
 // narrowed; writes the running notice on row 22.
 #include "search/run.h"
 
-#include "search/selection.h"
 #include "platform/cp437.h"
 #include "screen/toolkit.h"
 #include "search/criteria.h"
+#include "search/selection.h"
 #include "search/word_search.h"
 
 void RunSearch() {
@@ -16,12 +16,8 @@ void RunSearch() {
   g_selection.shown_level = c.criteria_count > 0 ? 3 : 2;
 
   // The dialog's " ESC " hint goes; the notice stays until the list redraws.
-  g_console.attr = 127;
-  MoveCursor(27, 22);
-  WriteText("     ");
-  g_console.attr = IsMonochrome() ? 15 : 31;
-  MoveCursor(34, 22);
-  WriteText(" Suche läuft "_cp);
+  WriteAt(27, 22, 127, "     ");
+  WriteAt(34, 22, IsMonochrome() ? 15 : 31, " Suche läuft "_cp);
   ShowProgress();
 
   BuildSelection();

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "search/selection.h"
 #include "issue/issue_state.h"
 #include "platform/dosfile.h"
 #include "platform/program_end.h"
 #include "screen/toolkit.h"
 #include "search/criteria.h"
+#include "search/selection.h"
 
 namespace {
 
