@@ -14,7 +14,7 @@ SAMPLES = ["1997-01.DBF", "1997-01.DBT", "1997-02.DBF", "1997-02.DBT", "1997-03.
 MARKER = " <──┘ "
 # The choice stands over the title screen: its box, the window of the choice
 # and the bottom line; the random pattern around them is left out.
-OVER_TITLE = [(10, 4, 62, 5), (10, 11, 62, 12), (1, 25, 80, 1)]
+OVER_TITLE = [tmuxdrive.TITLE_BOX, (10, 11, 62, 12), tmuxdrive.BOTTOM_LINE]
 
 
 def grid_cell(i):

@@ -6,7 +6,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import Pane, expect_run  # noqa: E402
+from tmuxdrive import TITLE_FIXED, Pane, expect_run  # noqa: E402
 
 
 def snapshot(p):
@@ -20,19 +20,13 @@ def test_multi_title_menu_and_end(args):
 
         p.keys("Enter")
         p.wait_for("E - W I R L O    Vers: 2.0")
+        p.expect_screen("multi_title", only=TITLE_FIXED)
+        # The shadows fall on the random pattern: their characters change
+        # from run to run, their attribute does not.
         cells = p.cells()
-        expect_run(cells, 26, 4, "  E - W I R L O    Vers: 2.0  ", 0x1E)
-        expect_run(cells, 10, 4, "┌", 0x1E)
-        expect_run(cells, 71, 8, "┘", 0x1E)
-        expect_run(cells, 19, 5, "  Ein Programm zum Lesen mehrerer Ausgaben  ", 0x7F)
-        expect_run(cells, 28, 12, "╔", 0x7B)
-        expect_run(cells, 53, 20, "╝", 0x7B)
-        expect_run(cells, 34, 14, "1    S T A R T", 0x7F)
-        expect_run(cells, 34, 16, "2    Anmerkung", 0x7F)
-        expect_run(cells, 34, 18, "9     E N D E", 0x7F)
-        expect_run(cells, 73, 5, "  ", 0x00)  # the title box's shadow
-        expect_run(cells, 29, 21, " " * 28, 0x00)  # the menu box's shadow
-        assert cells[24][10].attr() == 0x1B, cells[24][10]
+        for x, y, w, h in ((73, 5, 2, 4), (11, 9, 64, 1), (55, 13, 2, 8), (29, 21, 28, 1)):
+            attrs = {c.attr() for row in cells[y - 1:y - 1 + h] for c in row[x - 1:x - 1 + w]}
+            assert attrs == {0x00}, (x, y, attrs)
 
         # Other keys do nothing; 2 opens the note, any key brings the title
         # screen back exactly as it was.
@@ -65,9 +59,7 @@ def test_single_notes_hint_and_end(args):
         # An extended key passes a page too: both its bytes are read.
         p.keys("Home")
         p.wait_for("E W I R L O    Vers: 2.7")
-        cells = p.cells()
-        expect_run(cells, 27, 4, "  E W I R L O    Vers: 2.7  ", 0x1E)
-        expect_run(cells, 19, 6, "  <Jahr-Nr> .DBF und .DBT  ohne  WIRLO.EXE  ", 0x7F)
+        p.expect_screen("single_title", only=TITLE_FIXED)
 
         title = snapshot(p)
         p.type("2")

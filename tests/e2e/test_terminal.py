@@ -156,9 +156,9 @@ def test_other_terminal_types(args):
             p.wait_for(VERSION_NOTES)
             p.keys("Home")
             p.wait_for(TITLE)
-            cells = p.cells()
-            for x, y, attr in ((26, 4, 0x1E), (34, 14, 0x7F), (28, 12, 0x7B), (73, 5, 0x00)):
-                assert cells[y - 1][x - 1].attr() == attr, (term, x, y, cells[y - 1][x - 1])
+            # Cell for cell what tmux-256color shows (test_shell.py).
+            p.expect_screen("multi_title", only=tmuxdrive.TITLE_FIXED)
+            assert p.cells()[4][72].attr() == 0x00, (term, p.cells()[4][72])  # the box's shadow
             p.type("9")
             assert p.wait_exit() == 0, term
             problem = p.terminal_restored()

@@ -31,10 +31,14 @@ not in time. The file holds the pane's rows as UTF-8 text, then one row of
 attributes per row, each cell as two hex digits of its PC attribute ("--"
 for the terminal's default colours, "-" and a hex digit of
 bold 1, underline 2, blink 4, reverse 8 for default colours with those),
-then the cursor ("cursor 12,5", 1-based, or "cursor hidden"). Cells that
+then the cursor ("cursor 12,5", 1-based, or "cursor hidden"). Of a blank
+cell only the background is compared: its foreground, brightness and blink
+cannot be seen, and renderers leave them as is cheapest. Cells that
 change from run to run (the title screen's random pattern) are left out
 with ignore=[(x, y, w, h), ...], or all but some with only=[(x, y, w, h),
-...] (1-based, like the screens); they stand as "?" in both planes. With
+...] (1-based, like the screens); they stand as "?" in both planes.
+TITLE_FIXED lists the parts of the title screen that stand still; a window
+over the title screen adds its own rectangle to TITLE_BOX and BOTTOM_LINE. With
 WIRLO_UPDATE_GOLDEN=1 in the environment, the switch of the in-process
 goldens, expect_screen writes the file instead, from the pane once it has
 stopped changing; review the diff like code.
@@ -322,7 +326,7 @@ class Pane:
 
         def matches():
             got[0] = self.screen(ignore, only)
-            return got[0] == want
+            return screens_match(want, got[0])
 
         end = time.monotonic() + timeout
         delay = 0.01
@@ -421,6 +425,8 @@ _FLAG_BITS = (("bold", 1), ("underline", 2), ("blink", 4), ("reverse", 8))
 
 def _attr_code(cell):
     a = cell.attr()
+    if a is None and cell.ch == " " and cell.bg is not None:
+        a = PC_FROM_ANSI[cell.bg & 7] << 4 | 7  # a blank's foreground is not seen
     if a is not None:
         return "%02X" % a
     flags = sum(bit for name, bit in _FLAG_BITS if getattr(cell, name))
@@ -449,27 +455,65 @@ def screen_dump(rows, cursor, ignore=(), only=None):
     return "\n".join(text + attrs + ["cursor " + where]) + "\n"
 
 
+def _same_cell(want, got, ch):
+    """Two attribute codes of a cell that shows ch: for a blank only the
+    background counts (its foreground, bright or blinking cannot be seen)."""
+    if want == got:
+        return True
+    if ch != " ":
+        return False
+    try:
+        return int(want, 16) & 0x70 == int(got, 16) & 0x70
+    except ValueError:
+        return False
+
+
+def _row_marks(want, got, text, step):
+    """A row of ^ under the cells in which two rows differ."""
+    marks = []
+    for k in range(0, max(len(want), len(got)), step):
+        a, b = want[k:k + step], got[k:k + step]
+        same = _same_cell(a, b, text[k // step] if k // step < len(text) else "") if step == 2 else a == b
+        marks.append(" " * step if same else "^" * step)
+    return "".join(marks).rstrip()
+
+
+def _golden_rows(screen):
+    rows = screen.split("\n")
+    return rows, (len(rows) - 2) // 2
+
+
+def screens_match(want, got):
+    """Whether the pane's screen got matches the golden screen want: the
+    same text and cursor, and the same attributes but for a blank's
+    foreground."""
+    w, height = _golden_rows(want)
+    g, _ = _golden_rows(got)
+    if len(w) != len(g):
+        return False
+    return all(w[i] == g[i] or (height <= i < 2 * height and not _row_marks(w[i], g[i], g[i - height], 2))
+               for i in range(len(w)))
+
+
 def screen_diff(want, got):
     """The rows in which two golden screens differ, with the differing
     columns marked."""
-    w, g = want.split("\n"), got.split("\n")
-    height = (len(g) - 2) // 2
+    w, _ = _golden_rows(want)
+    g, height = _golden_rows(got)
     out = []
     for i in range(max(len(w), len(g))):
         a = w[i] if i < len(w) else ""
         b = g[i] if i < len(g) else ""
-        if a == b:
-            continue
         if i < height:
-            label, step = "row %d text" % (i + 1), 1
+            label, marks = "row %d text" % (i + 1), _row_marks(a, b, "", 1)
         elif i < 2 * height:
-            label, step = "row %d attributes" % (i - height + 1), 2
+            text = g[i - height] if i - height < len(g) else ""
+            label, marks = "row %d attributes" % (i - height + 1), _row_marks(a, b, text, 2)
         else:
-            label, step = "cursor", 1
-        marks = "".join(
-            "^" * step if a[k:k + step] != b[k:k + step] else " " * step
-            for k in range(0, max(len(a), len(b)), step))
-        out.append("%s\n  want %s\n   got %s\n       %s" % (label, a, b, marks.rstrip()))
+            label, marks = "cursor", _row_marks(a, b, "", 1)
+        if not marks:
+            continue
+        out.append("%s\n  want %s\n   got %s\n       %s" % (label, a, b, marks))
     return "\n".join(out) + "\nthe pane shows:\n" + got
 
 
@@ -484,6 +528,14 @@ def expect_run(cells, x, y, text, attr):
     attrs = {c.attr() for c in row[x - 1:x - 1 + len(text)]}
     assert attrs == {attr}, "at (%d,%d) %r: attributes %s, want %02Xh" % (
         x, y, text, ["%02Xh" % a if a is not None else "default" for a in attrs], attr)
+
+
+# The parts of the title screen that stand still (x, y, w, h), for
+# expect_screen(only=...): around them runs a random pattern of lines.
+TITLE_BOX = (10, 4, 62, 5)
+TITLE_MENU = (28, 12, 26, 9)
+BOTTOM_LINE = (1, 25, 80, 1)
+TITLE_FIXED = [TITLE_BOX, TITLE_MENU, BOTTOM_LINE]
 
 
 def to_multi_title(p):
