@@ -56,11 +56,12 @@ def log_events(path, offset):
     return events
 
 
-def cost_of_keys(p, key, count):
+def cost_of_keys(p, key, count, path=None):
     """What the program writes to the terminal for count presses of key, as
-    its own log of the terminal layer tells it: the updates from the first
-    of the keys read to the one after the last."""
-    path = os.path.join(p.cwd, TERM_LOG)
+    its own log of the terminal layer (path, else TERM_LOG in the program's
+    directory) tells it: the updates from the first of the keys read to the
+    one after the last."""
+    path = path or os.path.join(p.cwd, TERM_LOG)
     offset = os.path.getsize(path)
     p.tmux("send-keys", "-t", "w", *[key] * count)
 
@@ -136,14 +137,6 @@ def _utf8_len(s):
     return len(s.encode("utf-8"))
 
 
-def _updates(log):
-    """The sizes of the screen updates the terminal log has recorded."""
-    if not os.path.exists(log):
-        return []
-    return [int(line.split()[1]) for line in open(log, encoding="utf-8", errors="replace")
-            if line.startswith("update:")]
-
-
 def test_one_line_down_against_less(args):
     """One ↓ in the viewer against less's j on the same text, in the same
     run. Both send the new line; the viewer also changes the line number in
@@ -165,11 +158,8 @@ def test_one_line_down_against_less(args):
             p.keys("Down")
             p.wait_for("Zeile   23 von")
             before = p.text()
-            seen = len(_updates(log))
-            p.keys("Down")
+            ours = cost_of_keys(p, "Down", 1, log)
             p.wait_for("Zeile   24 von")
-            p.wait_until(lambda: len(_updates(log)) > seen, 5, "the update in the log")
-            ours = sum(_updates(log)[seen:])
             new_line = p.text()[23].rstrip()
         # less shows 24 lines of the file and its prompt: j brings line 25,
         # the viewer's new line.

@@ -105,7 +105,9 @@ def test_file_size_limit_while_reading(args):
 def test_typed_ahead_keys_beyond_the_buffer_are_dropped(args):
     # 1000 ↓ at the end of a list are refused one by one, each with its
     # quarter-second pause; only the 15 the keyboard buffer holds wait, so a
-    # key typed afterwards is taken within seconds, not minutes.
+    # key typed afterwards is taken within seconds, not minutes. Waiting up to
+    # a minute for it: a loaded machine does not break that, and 1000 pauses
+    # would take over four.
     with Pane([args.single], files=tmuxdrive.sample_files(args.source, ISSUE_1997_03)) as p:
         tmuxdrive.to_single_title(p)
         p.type("1")
@@ -121,7 +123,7 @@ def test_typed_ahead_keys_beyond_the_buffer_are_dropped(args):
         p.tmux("send-keys", "-t", "w", *(["Down"] * 1000))
         # An ↑ typed while the buffer is full is dropped too: type it again
         # until one gets in.
-        deadline = time.monotonic() + 12
+        deadline = time.monotonic() + 60
         while cursor_row() == last:
             assert time.monotonic() < deadline, "typed-ahead keys still wait:\n" + p.dump()
             p.keys("Up")
