@@ -28,4 +28,10 @@ for f in bin/e-wirlo bin/ewirlo share/man/man1/e-wirlo.1 share/man/man1/ewirlo.1
   share/wirlo/samples/1997-01.DBF share/wirlo/samples/1997-03.DBT; do
   grep -q "/$f\$" <<<"$contents" || fail "the package lacks $f"
 done
+# The packaged (stripped) programs run.
+dpkg-deb -x "$deb" "$scratch/root"
+for prog in e-wirlo ewirlo; do
+  bin=$(find "$scratch/root" -path "*/bin/$prog" -type f)
+  "$bin" --version >/dev/null || fail "the packaged $prog does not answer --version"
+done
 echo "package_test: ok ($(basename "$deb"), Depends: $depends)"
