@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/word_search_bench.h"
 #include "browse/catalogue.h"
 #include "issue/analysis.h"
 #include "issue/dbf.h"
@@ -51,10 +52,12 @@ std::vector<SamplePost> bn_Posts(bool shuffled) {
     p.text = std::string(300 + rng() % 1500, 'x');
     posts.push_back(p);
   }
-  if (shuffled) std::shuffle(posts.begin(), posts.end(), rng);
-  else std::stable_sort(posts.begin(), posts.end(), [](const SamplePost& a, const SamplePost& b) {
-    return a.category != b.category ? a.category < b.category : a.number < b.number;
-  });
+  if (shuffled)
+    std::shuffle(posts.begin(), posts.end(), rng);
+  else
+    std::stable_sort(posts.begin(), posts.end(), [](const SamplePost& a, const SamplePost& b) {
+      return a.category != b.category ? a.category < b.category : a.number < b.number;
+    });
   return posts;
 }
 
@@ -103,7 +106,8 @@ void bn_ReadAndParse(benchmark::State& state, const char* name) {
     for (uint32_t r = 0; r < count; r += per_piece) {
       const uint32_t n = std::min(per_piece, count - r);
       DosRead(f, buffer.data(), n * h.record_length, &got);
-      for (uint32_t i = 0; i < n; ++i) DbfParseRecord(buffer.data() + i * h.record_length, h.record_length, &headers[r + i]);
+      for (uint32_t i = 0; i < n; ++i)
+        DbfParseRecord(buffer.data() + i * h.record_length, h.record_length, &headers[r + i]);
     }
     DosClose(f);
     benchmark::DoNotOptimize(headers[0]);
@@ -112,7 +116,7 @@ void bn_ReadAndParse(benchmark::State& state, const char* name) {
 
 // The scratch directory and the paths of everything written into it, kept
 // as plain strings so that a signal handler can remove them.
-constexpr int kScratchFiles = 4;
+constexpr int kScratchFiles = 6;
 char bn_scratch_dir[4096];
 char bn_scratch_files[kScratchFiles][4200];
 
@@ -140,7 +144,7 @@ bool bn_MakeScratch() {
     return false;
   }
   int i = 0;
-  for (const char* name : {kShuffled, kInOrder})
+  for (const char* name : {kShuffled, kInOrder, kWordSearchIssue})
     for (const char* ext : {".DBF", ".DBT"})
       std::snprintf(bn_scratch_files[i++], sizeof bn_scratch_files[0], "%s/%s%s", bn_scratch_dir, name, ext);
   std::atexit(bn_RemoveScratch);

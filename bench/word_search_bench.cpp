@@ -2,6 +2,8 @@
 // a few posts hold and for one that none holds, against a plain scan of the
 // same .DBT bytes for the word (chunked reads and memmem, as grep -c does
 // it), in the same run. main prints the ratios.
+#include "bench/word_search_bench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -20,10 +22,11 @@
 #include "search/word_search.h"
 #include "tools/lib/issue_writer.h"
 
+const char kWordSearchIssue[] = "1999-04";
+
 namespace {
 
 constexpr int kPosts = 4000;
-const char kIssue[] = "1999-04";
 const char kRareWord[] = "Nadelöhr";        // in 4 of the 4000 texts
 const char kAbsentWord[] = "Quarzuhrwerk";  // in none
 
@@ -63,9 +66,10 @@ std::vector<SamplePost> wsb_Posts() {
 }
 
 void wsb_Prepare(benchmark::State& state) {
-  if (!std::filesystem::exists(std::string(kIssue) + ".DBT") && !WriteIssue(kIssue, BuildIssue(wsb_Posts())))
+  if (!std::filesystem::exists(std::string(kWordSearchIssue) + ".DBT") &&
+      !WriteIssue(kWordSearchIssue, BuildIssue(wsb_Posts())))
     state.SkipWithError("cannot write the issue");
-  g_issue.current_issue_name = kIssue;
+  g_issue.current_issue_name = kWordSearchIssue;
   if (!AnalyseIssue()) state.SkipWithError("issue refused");
 }
 
@@ -91,7 +95,7 @@ void bn_PlainScan(benchmark::State& state, const char* word) {
   for (auto _ : state) {
     hits = 0;
     DosFile f;
-    if (DosOpenRead(std::string(kIssue) + ".DBT", &f) != kDosOk) state.SkipWithError("no file");
+    if (DosOpenRead(std::string(kWordSearchIssue) + ".DBT", &f) != kDosOk) state.SkipWithError("no file");
     // Each chunk keeps the last L - 1 bytes of the one before, so that a
     // word across two chunks is counted once.
     std::size_t kept = 0;

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "issue/issue_state.h"
 #include "platform/dosfile.h"
@@ -128,14 +128,15 @@ void WordSearch() {
     const PostHeader& p = Post(i);
     if (p.selection_mark == s.shown_level) reach = std::max(reach, ws_ReachEnd(p.memo_block, p.block_count));
   }
-  std::vector<uint8_t> bytes(static_cast<std::size_t>(std::min<uint64_t>(reach, size)));
+  // Not zeroed first: the read fills it, and only what it filled is used.
+  const auto want = static_cast<uint32_t>(std::min<uint64_t>(reach, size));
+  const auto bytes = std::make_unique_for_overwrite<uint8_t[]>(want);
   uint32_t got = 0;
-  if (!bytes.empty()) {
+  if (want > 0) {
     DosCheck(DosSeek(memo, 0));
-    DosCheck(DosRead(memo, bytes.data(), static_cast<uint32_t>(bytes.size()), &got));
+    DosCheck(DosRead(memo, bytes.get(), want, &got));
   }
   DosCheck(DosClose(memo));
   // A file that shrank since its size was taken ends where the read ended.
-  bytes.resize(got);
-  NarrowByWord(bytes);
+  NarrowByWord(std::span<const uint8_t>(bytes.get(), got));
 }
