@@ -15,9 +15,9 @@ namespace {
 
 constexpr uint8_t kHelpMarker = 0x5F;
 
-void hlp_Write(std::span<const HelpText> lines) {
+void hlp_Write(std::span<const PlacedText> lines) {
   const bool mono = IsMonochrome();
-  for (const HelpText& t : lines) {
+  for (const PlacedText& t : lines) {
     g_console.attr = mono && t.attr == kHelpKeyRest ? kHelpKey : t.attr;
     MoveCursor(t.x, t.y);
     WriteText(Cp437FromUtf8(t.text));
@@ -37,7 +37,7 @@ uint8_t hlp_SingleRow25Attr() {
   return g_criteria.all_categories ? 0x3F : 0x1F;
 }
 
-void hlp_Page(int y1, int y2, std::span<const HelpText> lines, bool title) {
+void hlp_Page(int y1, int y2, std::span<const PlacedText> lines, bool title) {
   OpenFrame(5, y1, 76, y2, 218, kHelpPlain, kHelpPlain);
   if (title) {
     g_console.attr = kHelpPlain;

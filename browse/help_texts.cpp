@@ -6,7 +6,7 @@ namespace {
 
 // ► ◄ ↑↓ ◄──┘ ──► are the code page 437 bytes 10h, 11h, 18h 19h,
 // 11h C4h C4h D9h and C4h C4h 10h.
-const HelpText hlp_list_multi[] = {
+const PlacedText hlp_list_multi[] = {
     {8, 4, kHelpKey, " S "},
     {11, 4, kHelpKeyRest, "uchen "},
     {20, 4, kHelpPlain, "Öffnet das Eingabe-Fenster für Suchbegriffe."},
@@ -37,7 +37,7 @@ const HelpText hlp_list_multi[] = {
 // The examples are chains of the sample archive: 1997-01-1000-014 is
 // answered in both later issues, 1997-03-1000-015 goes back through
 // 1997-02 to a question of 1997-01.
-const HelpText hlp_chain[] = {
+const PlacedText hlp_chain[] = {
     {8, 3, kHelpPlain, "Eine Hilfe zu der Bezugs-Beitrag- und Antwort-Beitrag-Suche:"},
     {8, 5, kHelpPlain, "> sucht / findet alle Antwort-Beiträge, die sich auf den aktuellen"},
     {8, 6, kHelpPlain, "  Beitrag zwischen den Zielpfeilen ► und ◄ beziehen."},
@@ -55,7 +55,7 @@ const HelpText hlp_chain[] = {
     {8, 22, kHelpPlain, "    1997-02-1000-012, Lötkolben  und  1997-01-1000-008, Schachmatt"},
 };
 
-const HelpText hlp_list_single[] = {
+const PlacedText hlp_list_single[] = {
     {8, 4, kHelpKey, " S "},
     {11, 4, kHelpKeyRest, "uchen "},
     {20, 4, kHelpPlain, "Öffnet das Eingabe-Fenster für Suchbegriffe."},
@@ -82,7 +82,7 @@ const HelpText hlp_list_single[] = {
     {8, 22, kHelpPlain, "Am besten probieren Sie alle Möglichkeiten aus."},
 };
 
-const HelpText hlp_all_categories[] = {
+const PlacedText hlp_all_categories[] = {
     {8, 6, kHelpPlain, "Mit der Suche von Pseudo/Thema/Wort in allen Rubriken haben Sie in"},
     {8, 8, kHelpPlain, "den  Such- und Anzeige-Modus   *** Alle Rubriken ***   geschaltet."},
     {8, 10, kHelpPlain, "Hier werden nun bei allen Sucheingaben  alle  Rubriken durchsucht."},
@@ -100,7 +100,7 @@ const HelpText hlp_all_categories[] = {
 
 }  // namespace
 
-const std::span<const HelpText> kListHelpMulti{hlp_list_multi};
-const std::span<const HelpText> kChainHelp{hlp_chain};
-const std::span<const HelpText> kListHelpSingle{hlp_list_single};
-const std::span<const HelpText> kAllCategoriesHelp{hlp_all_categories};
+const std::span<const PlacedText> kListHelpMulti{hlp_list_multi};
+const std::span<const PlacedText> kChainHelp{hlp_chain};
+const std::span<const PlacedText> kListHelpSingle{hlp_list_single};
+const std::span<const PlacedText> kAllCategoriesHelp{hlp_all_categories};

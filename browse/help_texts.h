@@ -4,12 +4,9 @@
 #include <cstdint>
 #include <span>
 
-struct HelpText {
-  int x, y;          // screen column and row of the first character
-  uint8_t attr;      // kHelpPlain, kHelpKey or kHelpKeyRest
-  const char* text;  // UTF-8
-};
+#include "screen/placed_text.h"
 
+// The attributes of the lines.
 constexpr uint8_t kHelpPlain = 0x5B;    // light cyan on magenta, as the window
 constexpr uint8_t kHelpKey = 0x7F;      // the key letter of a key name
 constexpr uint8_t kHelpKeyRest = 0x76;  // the rest of its word; 7Fh on a monochrome display
@@ -17,9 +14,9 @@ constexpr uint8_t kHelpKeyRest = 0x76;  // the rest of its word; 7Fh on a monoch
 constexpr const char* kHelpTitle = "  H i l f e  -  F e n s t e r  ";
 
 // E-WIRLO's list help: the keys, then (with several issues loaded) the chain walks.
-extern const std::span<const HelpText> kListHelpMulti;
-extern const std::span<const HelpText> kChainHelp;
+extern const std::span<const PlacedText> kListHelpMulti;
+extern const std::span<const PlacedText> kChainHelp;
 // EWIRLO's list help: one page, no chain walks.
-extern const std::span<const HelpText> kListHelpSingle;
+extern const std::span<const PlacedText> kListHelpSingle;
 // The all-categories mode, both editions.
-extern const std::span<const HelpText> kAllCategoriesHelp;
+extern const std::span<const PlacedText> kAllCategoriesHelp;

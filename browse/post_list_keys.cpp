@@ -3,6 +3,9 @@
 // stores and fetches E-WIRLO's slot around the viewer.
 #include "browse/post_list_keys.h"
 
+#include "browse/card.h"
+#include "browse/chains.h"
+#include "browse/help.h"
 #include "browse/post_list.h"
 #include "browse/viewer.h"
 #include "issue/issue_state.h"
@@ -153,6 +156,31 @@ ListStep plk_Leave() {
   return ListStep::kLeave;
 }
 
+ListStep plk_Card() {
+  ClearRow(25, static_cast<uint8_t>(0x1F + ListBackground()));
+  ShowContributorCard();
+  DrawListFooter();
+  return ListStep::kStay;
+}
+
+ListStep plk_Help() {
+  if (g_criteria.all_categories)
+    ShowAllCategoriesHelp();
+  else
+    ShowListHelp();
+  return ListStep::kStay;
+}
+
+ListStep plk_BackWalk() {
+  BackWalk();
+  return ListStep::kStay;
+}
+
+ListStep plk_ForwardWalk() {
+  ForwardWalk();
+  return ListStep::kStay;
+}
+
 // What a key does while the list shows no post (there is no current post).
 enum class WhenEmpty : uint8_t {
   kRun,      // the action runs all the same
@@ -197,12 +225,12 @@ constexpr ListKey kListKeys[] = {
     {'S', false, WhenEmpty::kRun, plk_Search},
     // The contributor card: ClearRow 25, the card of the current post,
     // DrawListFooter.
-    {'?', false, WhenEmpty::kNothing, nullptr},
+    {'?', false, WhenEmpty::kRefusal, plk_Card},
     // Help: the all-categories help in all-categories mode, else the list's.
-    {scan::kF1, false, WhenEmpty::kRun, nullptr},
+    {scan::kF1, false, WhenEmpty::kRun, plk_Help},
     // The chain walks, back and forward.
-    {'<', true, WhenEmpty::kNothing, nullptr},
-    {'>', true, WhenEmpty::kNothing, nullptr},
+    {'<', true, WhenEmpty::kRefusal, plk_BackWalk},
+    {'>', true, WhenEmpty::kRefusal, plk_ForwardWalk},
 };
 
 }  // namespace

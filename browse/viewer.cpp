@@ -15,6 +15,8 @@
 #include "issue/post_names.h"
 #include "issue/prepare_text.h"
 #include "issue/store.h"
+#include "output/export.h"
+#include "output/print.h"
 #include "platform/cp437.h"
 #include "platform/dosfile.h"
 #include "platform/keys.h"
@@ -338,11 +340,15 @@ void ShowPostText(uint16_t post) {
         vw_Redraw();  // the header and row 2 keep their colours
         break;
       case kCodePrint:
-        // Printing from the viewer belongs to chain walks and arrives with
-        // the printing work; until then D does nothing, in a walk or not.
+        // Printing and export from the viewer belong to chain walks; the
+        // text stays on the screen and the viewer open.
+        if (g_chain.chain_mode) StartPrintout(post, true, 15);
         break;
       case kCodeExport:
-        // The same for the export from the viewer during a chain walk.
+        if (g_chain.chain_mode) {
+          ClearRow(25, 15);
+          ExportPost(post);
+        }
         break;
       default: break;
     }

@@ -25,10 +25,17 @@ std::string UsageText(const Edition& e) {
   s += "  Contents        cursor keys choose a category, Enter lists its posts,\n";
   s += multi ? "                  Left/Right switch between the loaded issues, ESC to the menu\n"
              : "                  ESC back to the title menu\n";
-  // The chain walks, the card, printing, export and help add their
-  // keys here as they are switched on in the post list.
+  // Printing and export add their keys here as they are switched on in the
+  // post list.
   s += "  Post list       Up/Down, PgUp/PgDn, Home/End, Ctrl+Home/End move; Enter or L\n";
   s += "                  reads the post, S searches, ESC back\n";
+  s += "                  ? shows the sender's card, F1 help on the keys\n";
+  if (multi) {
+    s += "                  < follows an answer back to the post it answers, and on\n";
+    s += "                  through the loaded issues; > shows every answer to the post\n";
+    s += "                  in this and the later loaded issues; during these walks the\n";
+    s += "                  viewer also prints (D) and exports (E)\n";
+  }
   s += "  Search          pseudonym, topic, word: Enter ends a field (alone: none),\n";
   s += "                  ESC ends the entry and searches; J/N answer the questions\n";
   s += "  Text            Up/Down scroll";

@@ -295,6 +295,50 @@ TEST_F(PostListTest, EmptyListRefusesEverything) {
   EXPECT_EQ(TextAt(77, 1, 3), "  0");
   for (int y = 4; y <= 23; ++y) EXPECT_EQ(TextAt(2, y, 52), std::string(52, ' ')) << y;
   EXPECT_EQ(RowBytes(25), Row({{2, " F1=Hilfe "}, {15, " S uchen "}, {59, " R ubi's "}}));
+
+  // No post to show a card of or to walk from: the refusal beep and no
+  // window, in E-WIRLO with several issues too. F1 needs no post.
+  g_issue.loaded_issue_count = 2;
+  g_issue.issue_list[2] = "1997-02";
+  List("");
+  const std::string list = ScreenDump();
+  EXPECT_EQ(List("?<>").kind, RunOutcome::kWaitingForKey);
+  EXPECT_EQ(RefusalCount(), 11);
+  EXPECT_EQ(SirenCount(), 4);
+  EXPECT_EQ(ScreenDump(), list);
+  EXPECT_EQ(List(ExtKey(0x3B)).kind, RunOutcome::kWaitingForKey);
+  EXPECT_EQ(TextAt(26, 2, 31), "  H i l f e  -  F e n s t e r  ");
+}
+
+// ? opens the card of the post under the cursor, F1 the help of the mode;
+// each gives the list back with its key line. EWIRLO ignores < and >.
+TEST_F(PostListTest, CardHelpAndWalkKeys) {
+  std::vector<SamplePost> sample(3);
+  for (std::size_t i = 0; i < sample.size(); ++i) {
+    sample[i].number = static_cast<uint16_t>(i + 1);
+    sample[i].pseudonym = "Sender " + std::to_string(i + 1);
+    sample[i].text = "Text\r\n";
+  }
+  WriteIssue("1997-01", BuildIssue(sample));
+  OpenCategory(Numbered(3));
+  EXPECT_EQ(List(kDown + "?").kind, RunOutcome::kWaitingForKey);
+  EXPECT_EQ(TextAt(27, 7, 10), " Sender 2 ");
+  EXPECT_EQ(List(kDown + "?x").kind, RunOutcome::kWaitingForKey);
+  EXPECT_EQ(CharAt(18, 7), ' ');
+  EXPECT_EQ(TextAt(2, 25, 10), " F1=Hilfe ");
+  EXPECT_EQ(List(ExtKey(0x3B)).kind, RunOutcome::kWaitingForKey);
+  EXPECT_EQ(TextAt(8, 4, 3), " S ");  // the list's help
+
+  OpenAllCategories(Numbered(3));
+  EXPECT_EQ(List(ExtKey(0x3B)).kind, RunOutcome::kWaitingForKey);
+  EXPECT_EQ(TextAt(26, 4, 31), "  H i l f e  -  F e n s t e r  ");  // the all-categories help
+
+  UseEdition(kSingleEdition);
+  OpenCategory(Numbered(3));
+  g_issue.loaded_issue_count = 1;
+  EXPECT_EQ(List("<>").kind, RunOutcome::kWaitingForKey);
+  EXPECT_EQ(RefusalCount() + SirenCount(), 0);
+  EXPECT_EQ(TextAt(19, 18, 8), "        ");  // no error box
 }
 
 struct KeyCase {
