@@ -2,8 +2,8 @@
 sample archive with its three issues loaded: a back walk through two issues,
 a forward walk with one answer in each later issue and the closing message,
 an editorial chain within one issue, a walk that stops at an issue not loaded,
-the card of a post and of the issue's last post, both help pages; then
-EWIRLO's card and help."""
+the card of a post and of the issue's last post, both help pages and the
+help of the all-categories mode; then EWIRLO's card and help."""
 
 import os
 import struct
@@ -134,6 +134,26 @@ def test_multi_chains_card_and_help(args):
         p.wait_gone("Eine Hilfe zu der Bezugs-Beitrag")
         back_at(p, "1997-03-1000", 15)
         expect_run(p.cells(), 2, 25, " F1=Hilfe ", 0x5B)
+
+        # A search over all categories; F1 there explains that mode.
+        p.type("s")
+        p.wait_for("Eine kleine Anmerkung, deren Notwendigkeit sich aus der Kritik")
+        p.keys("Enter")
+        p.wait_for(" Suchkriterien ")
+        p.type("mr")
+        p.keys("Enter")
+        p.wait_for("Suche in allen Rubriken?")
+        p.type("j")
+        p.wait_for("Sie haben also nicht  ESC  betätigt")
+        p.keys("Escape")
+        p.wait_for("*** Such-Ergebnis aus  a l l e n  Rubriken ***")
+        p.keys("F1")
+        p.wait_for("Mit der Suche von Pseudo/Thema/Wort in allen Rubriken haben Sie in")
+        p.expect_screen("multi_help_all_categories")
+        p.keys("Enter")
+        p.wait_gone("Mit der Suche von Pseudo/Thema/Wort")
+        expect_run(p.cells(), 2, 25, " F1=Hilfe ", 0x5B)
+        assert p.contains("*** Such-Ergebnis aus  a l l e n  Rubriken ***"), p.dump()
 
         # An editorial chain within the last issue: > on 9000-004.
         p.keys("Escape")
