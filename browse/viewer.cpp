@@ -31,12 +31,9 @@ ViewerState g_viewer{};
 
 namespace {
 
-// A place of the line store: a length byte and 79 characters (columns 1 to
-// 79 of a line; column 80 is never shown).
-constexpr int kPlaceBytes = 80;
+constexpr int kPlaceBytes = kLinePlaceBytes;
 constexpr int kPlaceChars = 79;
 constexpr int kMultiPlaces = 4001;
-constexpr int kSinglePlaces = 251;
 constexpr std::size_t kTextLayoutBytes = std::size_t{kMultiPlaces} * kPlaceBytes;  // ends at byte 320,079
 
 constexpr int kFirstTextRow = 3;
@@ -61,16 +58,7 @@ constexpr uint8_t kCodeInvert = 'I';
 constexpr uint8_t kCodeClose = scan::kRight;
 constexpr uint8_t kCodeDown = scan::kDown;
 
-// EWIRLO's 251 places live in ordinary memory.
-uint8_t vw_single_store[kSinglePlaces * kPlaceBytes];
-// E-WIRLO's line store is the working area; this stands in only where the
-// working area was never taken.
-std::vector<uint8_t> vw_spare_area;
-
-uint8_t* vw_store = vw_single_store;
-DosFile vw_line_file;
-
-uint8_t* vw_Place(int k) { return vw_store + static_cast<std::size_t>(k) * kPlaceBytes; }
+uint8_t* vw_Place(int k) { return g_viewer.line_store + static_cast<std::size_t>(k) * kPlaceBytes; }
 
 uint8_t vw_TextAttr() { return g_edition->multi_issue && g_viewer.invert_flag ? 48 : 63; }
 
@@ -116,7 +104,7 @@ void vw_LoadLines(int count) {
   while (i < count) {
     const uint32_t n = std::min<uint32_t>(kReadRecords, static_cast<uint32_t>(count - i));
     uint32_t got = 0;
-    DosCheck(DosRead(vw_line_file, buf.data(), n * kLineRecordBytes, &got));
+    DosCheck(DosRead(g_viewer.line_file, buf.data(), n * kLineRecordBytes, &got));
     // The line file is ours; one shorter than its line count was cut behind
     // our back, which reads as a failed disk read.
     if (got != n * kLineRecordBytes) RunTimeError(kDosDiskReadError);
@@ -289,10 +277,10 @@ void ShowPostText(uint16_t post) {
 
   if (multi) {
     if (g_store.working_area.size() >= kTextLayoutBytes) {
-      vw_store = g_store.working_area.data();
+      g_viewer.line_store = g_store.working_area.data();
     } else {
-      vw_spare_area.resize(kTextLayoutBytes);
-      vw_store = vw_spare_area.data();
+      g_viewer.spare_area.resize(kTextLayoutBytes);
+      g_viewer.line_store = g_viewer.spare_area.data();
     }
     for (int k = 0; k < kMultiPlaces; ++k) {
       uint8_t* p = vw_Place(k);
@@ -300,15 +288,12 @@ void ShowPostText(uint16_t post) {
       std::memset(p + 1, ' ', kPlaceChars);
     }
   } else {
-    vw_store = vw_single_store;
+    g_viewer.line_store = g_viewer.single_store;
   }
   // A text longer than the store shows its first lines; the long-text
   // notice tells the rest (the line file, printing and export keep all).
   const int loaded = std::min<int>(g_text.line_count, limit);
-  // A viewer unwound by the end of the program (or of a test script) never
-  // reached its close; its handle is not carried into this one.
-  if (vw_line_file.fd >= 0) DosClose(vw_line_file);
-  DosCheck(DosOpenRead(TempFilePath(TempFile::kLineFile), &vw_line_file));
+  DosCheck(DosOpenRead(TempFilePath(TempFile::kLineFile), &g_viewer.line_file));
   vw_LoadLines(loaded);
   g_viewer.last_line = loaded - 1;
 
@@ -355,7 +340,7 @@ void ShowPostText(uint16_t post) {
   }
 
   ClearRow(25, 15);
-  DosCheck(DosClose(vw_line_file));
+  DosCheck(DosClose(g_viewer.line_file));
   if (!multi) {
     g_console.attr = 31;
     ClearWindow();

@@ -1,7 +1,7 @@
 // The content analysis: reads an issue's .DBF once into the post table (in
 // category-and-number order unless the issue is one of the first two), with
-// block counts, category counts and the progress bar. Writes g_issue; in
-// E-WIRLO also the working area and the slots of g_store.
+// block counts, category counts and the progress bar. Owns g_analysis;
+// writes g_issue; in E-WIRLO also the working area and the slots of g_store.
 #include "issue/analysis.h"
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include "screen/toolkit.h"
 
 CategoryIndexHook g_category_index = nullptr;
+AnalysisState g_analysis{};
 
 namespace {
 
@@ -32,22 +33,6 @@ constexpr uint32_t kCountBytes = kCategoryCounters * sizeof(uint16_t);  // 228
 // would cost more in system calls than all the rest of the analysis.
 constexpr uint32_t kReadPiece = 64 * 1024;
 constexpr uint8_t kUnknownIndex = 255;
-
-struct AnalysisState {
-  std::vector<PostPlace> single_table;  // EWIRLO: max posts + 1 places
-  std::vector<uint8_t> buffer;          // a piece of records
-  std::vector<uint16_t> order_category;  // ordering pass: category and number of each record,
-  std::vector<uint16_t> order_number;    // ...
-  std::vector<uint16_t> order_source;    // ... the record each place of the table wants
-  std::vector<uint16_t> order_spare;
-  std::vector<uint32_t> order_counts;    // ... and the counters of the counting sort
-  CategoryIndexHook cached_hook;        // the catalogue the cache was filled from
-  std::array<uint8_t, 10001> category_cache;  // index of each category 0 .. 10000, or unknown
-  bool bar_shown;                       // E-WIRLO: this issue had a progress bar ...
-  int bar_x1, bar_x2;                   // ... over these columns, rows 22 to 24
-};
-
-AnalysisState an_state;
 
 PostPlace* an_Table() { return g_issue.post_table; }
 
@@ -124,7 +109,7 @@ void an_SortBy(const std::vector<uint16_t>& value, const std::vector<uint16_t>& 
     lo = std::min(lo, v);
     hi = std::max(hi, v);
   }
-  std::vector<uint32_t>& start = an_state.order_counts;
+  std::vector<uint32_t>& start = g_analysis.order_counts;
   start.assign(static_cast<std::size_t>(hi - lo) + 2, 0);
   for (uint16_t v : value) ++start[v - lo + 1u];
   for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
@@ -137,14 +122,14 @@ void an_SortBy(const std::vector<uint16_t>& value, const std::vector<uint16_t>& 
 // noted each post's category and number; the records are sorted by number,
 // then (stably) by category, and the posts moved once to their places.
 void an_Order(uint16_t count) {
-  const std::vector<uint16_t>& category = an_state.order_category;
-  const std::vector<uint16_t>& number = an_state.order_number;
+  const std::vector<uint16_t>& category = g_analysis.order_category;
+  const std::vector<uint16_t>& number = g_analysis.order_number;
   bool sorted = true;
   for (uint16_t r = 1; r < count && sorted; ++r)
     sorted = category[r - 1] != category[r] ? category[r - 1] < category[r] : number[r - 1] <= number[r];
   if (sorted) return;
-  std::vector<uint16_t>& by_number = an_state.order_spare;
-  std::vector<uint16_t>& source = an_state.order_source;
+  std::vector<uint16_t>& by_number = g_analysis.order_spare;
+  std::vector<uint16_t>& source = g_analysis.order_source;
   source.resize(count);
   by_number.resize(count);
   for (uint16_t r = 0; r < count; ++r) source[r] = r;
@@ -172,12 +157,12 @@ void an_Order(uint16_t count) {
 // is searched once for each category an issue uses, not once per post.
 int an_CategoryIndex(uint16_t category) {
   if (g_category_index == nullptr) return 0;
-  if (an_state.cached_hook != g_category_index) {
-    an_state.category_cache.fill(kUnknownIndex);
-    an_state.cached_hook = g_category_index;
+  if (g_analysis.cached_hook != g_category_index) {
+    g_analysis.category_cache.fill(kUnknownIndex);
+    g_analysis.cached_hook = g_category_index;
   }
-  if (category >= an_state.category_cache.size()) return g_category_index(category);
-  uint8_t& cached = an_state.category_cache[category];
+  if (category >= g_analysis.category_cache.size()) return g_category_index(category);
+  uint8_t& cached = g_analysis.category_cache[category];
   if (cached == kUnknownIndex) cached = static_cast<uint8_t>(g_category_index(category));
   return cached;
 }
@@ -197,7 +182,7 @@ bool AnalyseIssue() {
   const bool multi = g_edition->multi_issue;
   const std::string name = g_issue.current_issue_name;
   SetWindow(1, 1, 80, 25);
-  an_state.bar_shown = false;
+  g_analysis.bar_shown = false;
   if (!multi) {
     an_ClearCounts();
     OpenFrame(28, 12, 53, 20, 201, 123, 123);
@@ -256,8 +241,8 @@ bool AnalyseIssue() {
   }
   const auto count = static_cast<uint16_t>(records);
   if (!multi) {
-    an_state.single_table.assign(static_cast<std::size_t>(g_issue.max_posts) + 1, PostPlace{});
-    g_issue.post_table = an_state.single_table.data();
+    g_analysis.single_table.assign(static_cast<std::size_t>(g_issue.max_posts) + 1, PostPlace{});
+    g_issue.post_table = g_analysis.single_table.data();
   }
   g_issue.post_count = count;
   PostPlace* table = an_Table();
@@ -268,10 +253,10 @@ bool AnalyseIssue() {
   const bool bar = steps > 4;
   const int w = steps - 1;
   if (bar) {
-    an_state.bar_shown = multi;
-    an_state.bar_x1 = 39 - w / 2 - steps % 2;
-    an_state.bar_x2 = w / 2 + 43;
-    OpenFrame(an_state.bar_x1, 22, an_state.bar_x2, 24, 218, 30, 30);
+    g_analysis.bar_shown = multi;
+    g_analysis.bar_x1 = 39 - w / 2 - steps % 2;
+    g_analysis.bar_x2 = w / 2 + 43;
+    OpenFrame(g_analysis.bar_x1, 22, g_analysis.bar_x2, 24, 218, 30, 30);
     g_console.attr = 29;
     MoveCursor(41 - w / 2, 23);
     for (int i = 0; i < w; ++i) WriteChar(kBarChar);
@@ -289,10 +274,10 @@ bool AnalyseIssue() {
   // The record count guarantees that every record lies wholly in the file.
   const uint32_t reclen = h.record_length;
   const uint32_t per_piece = std::max<uint32_t>(1, kReadPiece / reclen);
-  an_state.buffer.resize(static_cast<std::size_t>(per_piece) * reclen);
+  g_analysis.buffer.resize(static_cast<std::size_t>(per_piece) * reclen);
   if (g_issue.ordered_insertion) {
-    an_state.order_category.resize(count);
-    an_state.order_number.resize(count);
+    g_analysis.order_category.resize(count);
+    g_analysis.order_number.resize(count);
   }
   if (count > 0) DosCheck(DosSeek(dbf, h.header_length));
   uint32_t in_buffer = 0, next_in_buffer = 0;
@@ -305,19 +290,19 @@ bool AnalyseIssue() {
     if (next_in_buffer == in_buffer) {
       const uint32_t want = std::min(per_piece, count - r) * reclen;
       uint32_t got = 0;
-      DosCheck(DosRead(dbf, an_state.buffer.data(), want, &got));
+      DosCheck(DosRead(dbf, g_analysis.buffer.data(), want, &got));
       if (got < want) RunTimeError(kDosDiskReadError);  // the file shrank under us
       in_buffer = want / reclen;
       next_in_buffer = 0;
     }
-    const uint8_t* rec = an_state.buffer.data() + static_cast<std::size_t>(next_in_buffer++) * reclen;
+    const uint8_t* rec = g_analysis.buffer.data() + static_cast<std::size_t>(next_in_buffer++) * reclen;
     PostHeader& p = table[r].h;
     DbfParseRecord(rec, reclen, &p);
     p.selection_mark = 0;
     p.record_index = static_cast<uint16_t>(r);
     if (g_issue.ordered_insertion) {
-      an_state.order_category[r] = p.category;
-      an_state.order_number[r] = p.post_number;
+      g_analysis.order_category[r] = p.category;
+      g_analysis.order_number[r] = p.post_number;
     }
     // A category above 10000 has no counter; the post stays in the table.
     const int index = an_CategoryIndex(p.category);
@@ -359,7 +344,7 @@ bool AnalyseIssues() {
     g_issue.issue_post_count[static_cast<std::size_t>(loaded)] = g_issue.post_count;
     if (k < chosen && an_Table() != nullptr)
       for (uint16_t i = 0; i < g_issue.max_posts; ++i) an_Table()[i].h = BlankPostHeader();
-    if (an_state.bar_shown) RestoreArea(an_state.bar_x1, 22, an_state.bar_x2, 24);
+    if (g_analysis.bar_shown) RestoreArea(g_analysis.bar_x1, 22, g_analysis.bar_x2, 24);
   }
   for (int k = loaded + 1; k <= kIssueListPlaces; ++k) g_issue.issue_list[static_cast<std::size_t>(k)].clear();
   g_issue.loaded_issue_count = loaded;
@@ -381,11 +366,11 @@ bool AnalyseIssues() {
 }
 
 void FreeIssueMemory() {
-  if (g_issue.post_table == an_state.single_table.data()) {
+  if (g_issue.post_table == g_analysis.single_table.data()) {
     g_issue.post_table = nullptr;
     g_issue.max_posts = 0;
     g_issue.post_count = 0;
   }
-  an_state.single_table.clear();
-  an_state.single_table.shrink_to_fit();
+  g_analysis.single_table.clear();
+  g_analysis.single_table.shrink_to_fit();
 }

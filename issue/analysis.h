@@ -1,7 +1,11 @@
 // The content analysis: each chosen issue's .DBF read once into its post
 // table, with block counts, category counts and the progress display.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <vector>
+
+#include "issue/post_header.h"
 
 // E-WIRLO: every loaded issue, then the memory report. An issue whose .DBF is
 // damaged is refused with an error box and left out of the loaded issues;
@@ -26,3 +30,22 @@ uint16_t InsertPost(uint16_t category, uint16_t number, uint16_t filled);
 // shell puts CategoryIndex here at start; without it no post is counted.
 using CategoryIndexHook = int (*)(uint16_t category);
 extern CategoryIndexHook g_category_index;
+
+// What the analysis keeps between issues: EWIRLO's post table, the buffers
+// of the read loop and the ordering pass (kept so that the next issue needs
+// no new memory), the category index cache and E-WIRLO's progress bar.
+struct AnalysisState {
+  std::vector<PostPlace> single_table;   // EWIRLO: max posts + 1 places
+  std::vector<uint8_t> buffer;           // a piece of records
+  std::vector<uint16_t> order_category;  // ordering pass: category and number of each record,
+  std::vector<uint16_t> order_number;    // ...
+  std::vector<uint16_t> order_source;    // ... the record each place of the table wants
+  std::vector<uint16_t> order_spare;
+  std::vector<uint32_t> order_counts;         // ... and the counters of the counting sort
+  CategoryIndexHook cached_hook;              // the catalogue the cache was filled from
+  std::array<uint8_t, 10001> category_cache;  // index of each category 0 .. 10000, or unknown
+  bool bar_shown;                             // E-WIRLO: this issue had a progress bar ...
+  int bar_x1, bar_x2;                         // ... over these columns, rows 22 to 24
+};
+
+extern AnalysisState g_analysis;

@@ -24,15 +24,11 @@ namespace {
 constexpr uint32_t kLeaveFreeKb = 64;
 constexpr uint32_t kMoveBytes = 1024;
 
-// Set while the store error ends the program: the frees of ReleaseStore
-// must not start a second error end if the driver fails them too.
-bool st_ending = false;
-
 bool st_IsError(const XmsRegs& r) { return r.ax == 0 && (r.bx & 0xFF) >= 0x80; }
 
 struct st_EndingGuard {
-  st_EndingGuard() { st_ending = true; }
-  ~st_EndingGuard() { st_ending = false; }
+  st_EndingGuard() { g_store.ending = true; }
+  ~st_EndingGuard() { g_store.ending = false; }
   st_EndingGuard(const st_EndingGuard&) = delete;
   st_EndingGuard& operator=(const st_EndingGuard&) = delete;
 };
@@ -166,7 +162,7 @@ void st_DriverAdvice() {
 XmsRegs CallDriver(uint8_t function, XmsRegs r) {
   r = st_Call(function, r);
   // An error code below 80h is no error in the XMS sense: taken as success.
-  if (st_IsError(r) && !st_ending) st_StoreError(static_cast<uint8_t>(r.bx & 0xFF));
+  if (st_IsError(r) && !g_store.ending) st_StoreError(static_cast<uint8_t>(r.bx & 0xFF));
   return r;
 }
 

@@ -26,6 +26,9 @@ struct StoreState {
   // obtained slots) is an ordinary buffer of the slot size, taken on first
   // use, so that storing and fetching around the viewer still works.
   std::vector<uint8_t> buffers[kStorePlaces];
+  // Set while a store error ends the program: the frees of ReleaseStore
+  // must not start a second error end if the driver fails them too.
+  bool ending;
 };
 
 extern StoreState g_store;

@@ -7,11 +7,9 @@
 #include "platform/platform.h"
 #include "platform/vmem.h"
 
-ConsoleState g_console{0x07, 1, 1, kScreenCols, kScreenRows, 0};
+ConsoleState g_console{0x07, 1, 1, kScreenCols, kScreenRows, 0, 1};
 
 namespace {
-
-uint32_t con_seed = 1;
 
 // Moves the rows of the window up by one and blanks its bottom row.
 void con_ScrollWindowUp() {
@@ -40,7 +38,7 @@ void con_PutGlyph(uint8_t c) {
 
 }  // namespace
 
-void ResetConsole() { g_console = ConsoleState{0x07, 1, 1, kScreenCols, kScreenRows, 0}; }
+void ResetConsole() { g_console = ConsoleState{0x07, 1, 1, kScreenCols, kScreenRows, 0, 1}; }
 
 void MoveCursor(int x, int y) {
   int ax = g_console.win_x1 + x - 1;
@@ -133,11 +131,11 @@ uint32_t ClockHundredths() { return g_platform.time_hundredths(); }
 
 void ShowProgress() { g_platform.present(false); }
 
-void Randomize() { con_seed = ClockHundredths() * 2654435761u + 1u; }
+void Randomize() { g_console.random_seed = ClockHundredths() * 2654435761u + 1u; }
 
 unsigned Random(unsigned n) {
   if (n == 0) return 0;
   // A small linear congruential generator, like the one the old runtime had.
-  con_seed = con_seed * 134775813u + 1u;
-  return static_cast<unsigned>((static_cast<uint64_t>(con_seed) * n) >> 32);
+  g_console.random_seed = g_console.random_seed * 134775813u + 1u;
+  return static_cast<unsigned>((static_cast<uint64_t>(g_console.random_seed) * n) >> 32);
 }

@@ -10,11 +10,12 @@ struct ConsoleState {
   int win_x1, win_y1;      // current text window, screen coordinates, inclusive
   int win_x2, win_y2;
   uint8_t last_key_byte;   // the last byte ReadKeyCode returned
+  uint32_t random_seed;    // of Random; Randomize seeds it from the clock
 };
 
 extern ConsoleState g_console;
 
-// Full-screen window, attribute 07h.
+// Full-screen window, attribute 07h, the random generator at its first seed.
 void ResetConsole();
 
 void MoveCursor(int x, int y);  // relative to the current text window

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 DosFault g_dos_fault;
 
@@ -56,7 +57,30 @@ bool dos_SameNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Puts a newly opened handle into f, closing the one f still held.
+void dos_Take(DosFile* f, int fd, std::string host) {
+  if (f->fd >= 0) close(f->fd);
+  f->fd = fd;
+  f->name = std::move(host);
+}
+
 }  // namespace
+
+DosFile::~DosFile() {
+  if (fd >= 0) close(fd);
+}
+
+DosFile::DosFile(DosFile&& other) noexcept : fd(other.fd), name(std::move(other.name)) { other.fd = -1; }
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this != &other) {
+    if (fd >= 0) close(fd);
+    fd = other.fd;
+    name = std::move(other.name);
+    other.fd = -1;
+  }
+  return *this;
+}
 
 std::string DosHostName(std::string_view name) {
   std::string dir = ".";
@@ -95,8 +119,7 @@ int DosOpenRead(std::string_view name, DosFile* f) {
   }
   int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  f->fd = fd;
-  f->name = host;
+  dos_Take(f, fd, std::move(host));
   return kDosOk;
 }
 
@@ -124,8 +147,7 @@ int DosCreate(std::string_view name, DosFile* f) {
   }
   int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  f->fd = fd;
-  f->name = host;
+  dos_Take(f, fd, std::move(host));
   return kDosOk;
 }
 

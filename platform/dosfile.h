@@ -20,9 +20,20 @@ enum DosErrorCode : int {
   kDosFileNotOpen = 103,
 };
 
+// An open host file. It closes itself when it goes (a test or an error path
+// that unwinds past it leaves nothing open) and can be moved, not copied: a
+// handle has one owner. Opening into a DosFile that is still open closes the
+// old handle once the new one is there.
 struct DosFile {
   int fd = -1;
   std::string name;  // the host name it was opened under
+
+  DosFile() = default;
+  ~DosFile();
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
 };
 
 // The name of an existing entry of the current directory that matches name

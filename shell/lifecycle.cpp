@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "browse/catalogue.h"
 #include "browse/chains.h"
 #include "browse/toc.h"
 #include "browse/viewer.h"
@@ -169,10 +168,6 @@ void RunLifecycle(const CommandLine& cmd) {
 }
 
 void MainLoop() {
-  // The issue modules lie below the shell and the catalogue: they reach the
-  // exit path and the catalogue index through hooks set here.
-  g_issue_exit_path = ExitPath;
-  g_category_index = CategoryIndex;
   if (g_edition->multi_issue) lc_MainLoopMulti();
   lc_MainLoopSingle();
 }

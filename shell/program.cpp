@@ -1,5 +1,6 @@
 // Parses the command line, brings the terminal up and down around the
-// lifecycle, and turns every ProgramEnd into the exit code. Writes g_edition.
+// lifecycle, and turns every ProgramEnd into the exit code. Writes g_edition
+// and, through ResetProgramState, every module's state.
 #include "shell/program.h"
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 
 #include "platform/program_end.h"
 #include "shell/lifecycle.h"
+#include "shell/program_state.h"
 #include "shell/usage.h"
 
 int RunProgram(const Edition& edition, int argc, char** argv, HostTerminal terminal) {
@@ -25,6 +27,7 @@ int RunProgram(const Edition& edition, int argc, char** argv, HostTerminal termi
     cmd.has_issue = true;
     cmd.issue_name = a.substr(0, 79);
   }
+  ResetProgramState();
   if (int rc = terminal.start(); rc != 0) return rc;
   ProgramEnd end{0, false};
   try {

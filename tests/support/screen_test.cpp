@@ -1,5 +1,6 @@
 #include "support/screen_test.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "browse/chains.h"
@@ -23,6 +25,7 @@
 #include "search/criteria.h"
 #include "search/selection.h"
 #include "shell/lifecycle.h"
+#include "shell/program_state.h"
 
 RunOutcome RunScreen(const std::function<void()>& fn) {
   try {
@@ -121,27 +124,41 @@ int RefusalCount() {
   return static_cast<int>(std::count(g_headless.tones.begin(), g_headless.tones.end(), 495u));
 }
 
+namespace {
+
+// The file descriptors the process has open, each with what it points at.
+std::map<int, std::string> OpenFiles() {
+  std::map<int, std::string> open;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+    const int fd = std::atoi(e.path().filename().c_str());
+    std::error_code link_ec;
+    open[fd] = std::filesystem::read_symlink(e.path(), link_ec).string();
+  }
+  // The listing's own descriptor is gone by now.
+  for (auto it = open.begin(); it != open.end();)
+    it = fcntl(it->first, F_GETFD) == -1 ? open.erase(it) : std::next(it);
+  return open;
+}
+
+}  // namespace
+
 void ScreenTest::SetUp() {
+  open_at_start_ = OpenFiles();
   InstallHeadless();
   g_edition = &kMultiEdition;
   g_dos_fault = DosFault{};
-  SetFreeTextInput();
-  // Every module's state as at program start.
-  ResetIssueState();
-  g_store = StoreState{};
   XmsReset();
-  g_text = TextBuffer{};
-  g_selection = SelectionState{};
-  g_toc = TocState{};
-  g_list = PostListState{};
-  g_viewer = ViewerState{};
-  g_chain = ChainState{};
-  g_criteria = SearchCriteria{};
-  g_shell = ShellState{};
+  ResetProgramState();
   dir_ = std::make_unique<ScratchDir>();
 }
 
 void ScreenTest::TearDown() {
+  // What the test left in the program state goes as it would at the next
+  // start; after that no file of the test may still be open.
+  ResetProgramState();
   dir_.reset();
   g_dos_fault = DosFault{};
+  for (const auto& [fd, target] : OpenFiles())
+    if (!open_at_start_.contains(fd)) ADD_FAILURE() << "file left open: fd " << fd << " " << target;
 }

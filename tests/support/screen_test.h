@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "platform/cp437.h"
@@ -72,4 +73,5 @@ class ScreenTest : public ::testing::Test {
 
  private:
   std::unique_ptr<ScratchDir> dir_;
+  std::map<int, std::string> open_at_start_;  // file descriptors open before the test
 };
