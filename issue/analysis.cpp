@@ -19,6 +19,7 @@
 #include "platform/dosfile.h"
 #include "platform/program_end.h"
 #include "screen/edition.h"
+#include "screen/progress_bar.h"
 #include "screen/toolkit.h"
 
 CategoryIndexHook g_category_index = nullptr;
@@ -27,7 +28,6 @@ AnalysisState g_analysis{};
 namespace {
 
 constexpr uint32_t kRecordsPerBarStep = 70;
-constexpr uint8_t kBarChar = 178;  // ▓
 constexpr uint32_t kCountBytes = kCategoryCounters * sizeof(uint16_t);  // 228
 // The records are read in pieces of about this size: one read per record
 // would cost more in system calls than all the rest of the analysis.
@@ -178,11 +178,102 @@ uint16_t InsertPost(uint16_t category, uint16_t number, uint16_t filled) {
   return s;
 }
 
+namespace {
+
+// The box that names the issue while it is analysed.
+void an_DrawBox(const std::string& name) {
+  g_console.attr = 127;
+  MoveCursor(32, 14);
+  WriteText("ZEK-");
+  WriteGlyphs(name);
+  WriteText("-Inhalt");
+  MoveCursor(33, 18);
+  WriteText("wird  analysiert");
+}
+
+// The progress bar: one character per 70 records, from record 140 on, over
+// a bar drawn in full first; only for more than 349 records. Without a bar
+// the cursor and attribute are left where the bar's steps would begin.
+ProgressBar an_OpenBar(uint16_t count) {
+  const int steps = count / kRecordsPerBarStep;
+  const int w = steps - 1;
+  ProgressBar bar = kNoProgressBar;
+  if (steps > 4) {
+    bar = OpenProgressBar(39 - w / 2 - steps % 2, 22, w / 2 + 43, 24, 41 - w / 2, w, kRecordsPerBarStep, 1);
+    ShowProgress();
+  }
+  g_console.attr = 26;
+  MoveCursor(41 - w / 2, 23);
+  return bar;
+}
+
+// EWIRLO: a key whose first byte 0 or 224 was read somewhere without its
+// scan code still has that byte waiting; it is taken here so that it does
+// not act later. Only when it is there: nothing blocks the analysis.
+void an_DropStrayScanCode() {
+  if ((g_console.last_key_byte == 0 || g_console.last_key_byte == 224) && KeyWaiting()) ReadKeyCode();
+}
+
+// Record r into place r of the table: its header, its category count, the
+// block count of the record before it (and of the last one).
+void an_TakeRecord(const uint8_t* rec, uint32_t reclen, uint16_t r, uint16_t count, uint32_t next_free) {
+  PostPlace* table = an_Table();
+  PostHeader& p = table[r].h;
+  DbfParseRecord(rec, reclen, &p);
+  p.selection_mark = 0;
+  p.record_index = r;
+  if (g_issue.ordered_insertion) {
+    g_analysis.order_category[r] = p.category;
+    g_analysis.order_number[r] = p.post_number;
+  }
+  // A category above 10000 has no counter; the post stays in the table.
+  const int index = an_CategoryIndex(p.category);
+  if (index > 0 && index < kCategoryCounters) ++g_issue.category_post_counts[index];
+  // The text of a post runs up to the text of the next record in file
+  // order (16-bit arithmetic: a smaller memo_block gives a large count);
+  // the last one up to the next free block, one block more than it needs.
+  if (r > 0) table[r - 1].h.block_count = static_cast<uint16_t>(p.memo_block - table[r - 1].h.memo_block);
+  if (r + 1 == count) p.block_count = static_cast<uint16_t>(next_free - p.memo_block + 1);
+}
+
+// The read loop: every record of the .DBF, read in pieces, into the table.
+// Record r starts at header length + r x record length with its deletion
+// flag, which nobody looks at: deleted records are posts like all others.
+// The record count guarantees that every record lies wholly in the file.
+void an_ReadRecords(DosFile& dbf, const DbfHeader& h, uint16_t count, uint32_t next_free, ProgressBar& bar) {
+  const bool multi = g_edition->multi_issue;
+  const uint32_t reclen = h.record_length;
+  const uint32_t per_piece = std::max<uint32_t>(1, kReadPiece / reclen);
+  g_analysis.buffer.resize(static_cast<std::size_t>(per_piece) * reclen);
+  if (g_issue.ordered_insertion) {
+    g_analysis.order_category.resize(count);
+    g_analysis.order_number.resize(count);
+  }
+  if (count > 0) DosCheck(DosSeek(dbf, h.header_length));
+  uint32_t in_buffer = 0, next_in_buffer = 0;
+  for (uint32_t r = 0; r < count; ++r) {
+    AdvanceProgressBar(bar, r);
+    if (next_in_buffer == in_buffer) {
+      const uint32_t want = std::min(per_piece, count - r) * reclen;
+      uint32_t got = 0;
+      DosCheck(DosRead(dbf, g_analysis.buffer.data(), want, &got));
+      if (got < want) RunTimeError(kDosDiskReadError);  // the file shrank under us
+      in_buffer = want / reclen;
+      next_in_buffer = 0;
+    }
+    const uint8_t* rec = g_analysis.buffer.data() + static_cast<std::size_t>(next_in_buffer++) * reclen;
+    an_TakeRecord(rec, reclen, static_cast<uint16_t>(r), count, next_free);
+    if (!multi) an_DropStrayScanCode();
+  }
+}
+
+}  // namespace
+
 bool AnalyseIssue() {
   const bool multi = g_edition->multi_issue;
   const std::string name = g_issue.current_issue_name;
   SetWindow(1, 1, 80, 25);
-  g_analysis.bar_shown = false;
+  g_analysis.bar = kNoProgressBar;
   if (!multi) {
     an_ClearCounts();
     OpenFrame(28, 12, 53, 20, 201, 123, 123);
@@ -195,14 +286,7 @@ bool AnalyseIssue() {
   uint32_t file_size = 0;
   DosCheck(DosFileSize(dbf, &file_size));
   g_issue.ordered_insertion = UsesOrderedInsertion(name);
-
-  g_console.attr = 127;
-  MoveCursor(32, 14);
-  WriteText("ZEK-");
-  WriteGlyphs(name);
-  WriteText("-Inhalt");
-  MoveCursor(33, 18);
-  WriteText("wird  analysiert");
+  an_DrawBox(name);
 
   // The header: only its first 12 bytes are read. A header that cannot
   // describe records of our layout refuses the issue instead of ending the
@@ -211,10 +295,7 @@ bool AnalyseIssue() {
   DbfHeader h{};
   if (file_size >= 12) DosCheck(DbfReadHeader(dbf, &h));
   const DbfProblem problem = DbfCheckHeader(h, file_size);
-  if (problem != DbfProblem::kNone) {
-    DosClose(dbf);
-    return an_Refuse(an_HeaderProblem(name, problem, h));
-  }
+  if (problem != DbfProblem::kNone) return an_Refuse(an_HeaderProblem(name, problem, h));
   g_issue.data_start = h.data_start;
   g_issue.record_length = h.record_length;
   g_console.attr = 127;
@@ -222,10 +303,7 @@ bool AnalyseIssue() {
   WriteText("(" + RightAligned(h.stored_records, 4) + "  Beiträge)"_cp);
 
   DosFile dbt;
-  if (!an_Open(name, ".dbt", &dbt)) {
-    DosClose(dbf);
-    return false;
-  }
+  if (!an_Open(name, ".dbt", &dbt)) return false;
   uint32_t next_free = 0;
   DosCheck(DbtReadNextFree(dbt, &next_free));
   DosCheck(DosClose(dbt));
@@ -245,79 +323,10 @@ bool AnalyseIssue() {
     g_issue.post_table = g_analysis.single_table.data();
   }
   g_issue.post_count = count;
-  PostPlace* table = an_Table();
 
-  // The progress bar: one character per 70 records, from record 140 on,
-  // over a bar drawn in full first; only for more than 349 records.
-  const int steps = count / kRecordsPerBarStep;
-  const bool bar = steps > 4;
-  const int w = steps - 1;
-  if (bar) {
-    g_analysis.bar_shown = multi;
-    g_analysis.bar_x1 = 39 - w / 2 - steps % 2;
-    g_analysis.bar_x2 = w / 2 + 43;
-    OpenFrame(g_analysis.bar_x1, 22, g_analysis.bar_x2, 24, 218, 30, 30);
-    g_console.attr = 29;
-    MoveCursor(41 - w / 2, 23);
-    for (int i = 0; i < w; ++i) WriteChar(kBarChar);
-    ShowProgress();
-  }
-  g_console.attr = 26;
-  MoveCursor(41 - w / 2, 23);
-  uint32_t shown = 1;
-  const uint8_t fill = IsMonochrome() ? ' ' : kBarChar;
-
+  g_analysis.bar = an_OpenBar(count);
   if (multi) an_ClearCounts();
-
-  // Record r starts at header length + r x record length with its deletion
-  // flag, which nobody looks at: deleted records are posts like all others.
-  // The record count guarantees that every record lies wholly in the file.
-  const uint32_t reclen = h.record_length;
-  const uint32_t per_piece = std::max<uint32_t>(1, kReadPiece / reclen);
-  g_analysis.buffer.resize(static_cast<std::size_t>(per_piece) * reclen);
-  if (g_issue.ordered_insertion) {
-    g_analysis.order_category.resize(count);
-    g_analysis.order_number.resize(count);
-  }
-  if (count > 0) DosCheck(DosSeek(dbf, h.header_length));
-  uint32_t in_buffer = 0, next_in_buffer = 0;
-  for (uint32_t r = 0; r < count; ++r) {
-    if (bar && r / kRecordsPerBarStep > shown) {
-      shown = r / kRecordsPerBarStep;
-      WriteChar(fill);
-      ShowProgress();
-    }
-    if (next_in_buffer == in_buffer) {
-      const uint32_t want = std::min(per_piece, count - r) * reclen;
-      uint32_t got = 0;
-      DosCheck(DosRead(dbf, g_analysis.buffer.data(), want, &got));
-      if (got < want) RunTimeError(kDosDiskReadError);  // the file shrank under us
-      in_buffer = want / reclen;
-      next_in_buffer = 0;
-    }
-    const uint8_t* rec = g_analysis.buffer.data() + static_cast<std::size_t>(next_in_buffer++) * reclen;
-    PostHeader& p = table[r].h;
-    DbfParseRecord(rec, reclen, &p);
-    p.selection_mark = 0;
-    p.record_index = static_cast<uint16_t>(r);
-    if (g_issue.ordered_insertion) {
-      g_analysis.order_category[r] = p.category;
-      g_analysis.order_number[r] = p.post_number;
-    }
-    // A category above 10000 has no counter; the post stays in the table.
-    const int index = an_CategoryIndex(p.category);
-    if (index > 0 && index < kCategoryCounters) ++g_issue.category_post_counts[index];
-    // The text of a post runs up to the text of the next record in file
-    // order (16-bit arithmetic: a smaller memo_block gives a large count);
-    // the last one up to the next free block, one block more than it needs.
-    if (r > 0) table[r - 1].h.block_count = static_cast<uint16_t>(p.memo_block - table[r - 1].h.memo_block);
-    if (r + 1 == count) p.block_count = static_cast<uint16_t>(next_free - p.memo_block + 1);
-    // EWIRLO: a key whose first byte 0 or 224 was read somewhere without its
-    // scan code still has that byte waiting; it is taken here so that it
-    // does not act later. Only when it is there: nothing blocks the analysis.
-    if (!multi && (g_console.last_key_byte == 0 || g_console.last_key_byte == 224) && KeyWaiting())
-      ReadKeyCode();
-  }
+  an_ReadRecords(dbf, h, count, next_free, g_analysis.bar);
   if (g_issue.ordered_insertion && count > 1) an_Order(count);
   DosCheck(DosClose(dbf));
   return true;
@@ -344,7 +353,7 @@ bool AnalyseIssues() {
     g_issue.issue_post_count[static_cast<std::size_t>(loaded)] = g_issue.post_count;
     if (k < chosen && an_Table() != nullptr)
       for (uint16_t i = 0; i < g_issue.max_posts; ++i) an_Table()[i].h = BlankPostHeader();
-    if (g_analysis.bar_shown) RestoreArea(g_analysis.bar_x1, 22, g_analysis.bar_x2, 24);
+    CloseProgressBar(g_analysis.bar);
   }
   for (int k = loaded + 1; k <= kIssueListPlaces; ++k) g_issue.issue_list[static_cast<std::size_t>(k)].clear();
   g_issue.loaded_issue_count = loaded;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "issue/post_header.h"
+#include "screen/progress_bar.h"
 
 // E-WIRLO: every loaded issue, then the memory report. An issue whose .DBF is
 // damaged is refused with an error box and left out of the loaded issues;
@@ -44,8 +45,7 @@ struct AnalysisState {
   std::vector<uint32_t> order_counts;         // ... and the counters of the counting sort
   CategoryIndexHook cached_hook;              // the catalogue the cache was filled from
   std::array<uint8_t, 10001> category_cache;  // index of each category 0 .. 10000, or unknown
-  bool bar_shown;                             // E-WIRLO: this issue had a progress bar ...
-  int bar_x1, bar_x2;                         // ... over these columns, rows 22 to 24
+  ProgressBar bar;  // the last issue's progress bar, which E-WIRLO takes away before the next
 };
 
 extern AnalysisState g_analysis;

@@ -1,0 +1,41 @@
+// A progress bar: a framed window with a track of ▓ that fills from the left,
+// one character per step of so many items. The analysis of an issue shows
+// one per 70 records; the word search of an all-categories search one per
+// 70 posts.
+//
+//   ProgressBar bar = OpenProgressBar(x1, y1, x2, y2, track_x, track_len, per_step, shown);
+//   for (uint32_t i = 0; i < n; ++i) { AdvanceProgressBar(bar, i); ... }
+//   CloseProgressBar(bar);
+//
+// InlineProgress gives the steps without a window, written wherever the
+// cursor stands; kNoProgressBar shows nothing.
+#pragma once
+#include <cstdint>
+
+struct ProgressBar {
+  bool active;         // steps are written
+  bool framed;         // a window was opened: CloseProgressBar restores it
+  int x1, y1, x2, y2;  // the window
+  uint32_t per_step;   // items per step
+  uint32_t shown;      // the last step shown so far
+};
+
+constexpr ProgressBar kNoProgressBar{};
+
+// Opens the window (x1, y1)-(x2, y2), framed with ┌ in attribute 30, writes
+// the track of track_len ▓ in attribute 29 from (track_x, y1 + 1) and leaves
+// the cursor at the track's start in attribute 26, where the steps go.
+// shown: the step counted as shown already, so the first steps fill nothing.
+ProgressBar OpenProgressBar(int x1, int y1, int x2, int y2, int track_x, int track_len, uint32_t per_step,
+                            uint32_t shown);
+
+// Steps without a window, at the cursor in the current attribute.
+ProgressBar InlineProgress(uint32_t per_step, uint32_t shown);
+
+// After `done` items: once done / per_step is beyond the last step shown, one
+// step is written at the cursor (▓, or a blank on a monochrome display, where
+// the track's ▓ would look the same) and the screen is brought up to date.
+void AdvanceProgressBar(ProgressBar& bar, uint32_t done);
+
+// Restores what the window covered; nothing for a bar without one.
+void CloseProgressBar(const ProgressBar& bar);
