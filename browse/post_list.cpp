@@ -201,9 +201,7 @@ void DrawListFooter() {
     glyph(0x11);
     if (g_issue.current_issue_name == "1997-01") {
       if (mono) {
-        MoveCursor(several ? 71 : 72, 25);
-        g_console.attr = 0x0F;
-        WriteText(" ?");
+        WriteAt(several ? 71 : 72, 25, 0x0F, " ?");
         g_console.attr = 0x07;
         WriteText("??");
       } else {

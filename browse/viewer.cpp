@@ -75,9 +75,7 @@ void vw_Header(const PostHeader& h) {
   const bool mono = IsMonochrome();
   ClearRow(25, 15);
   ClearRow(1, 15);
-  g_console.attr = mono ? 15 : 127;
-  MoveCursor(1, 1);
-  WriteText(" ESC ");
+  WriteAt(1, 1, mono ? 15 : 127, " ESC ");
   g_console.attr = mono ? 15 : 10;
   MoveCursor(7, 1);
   std::string title;
@@ -136,30 +134,22 @@ void vw_StatusRow(bool multi, int limit) {
   const bool down = g_viewer.bottom_line < g_viewer.last_line;
   const bool up = g_viewer.top_line > 0;
   if (down || up) {
-    g_console.attr = 15;
-    MoveCursor(36, 25);
-    WriteText("Cursor ");
+    WriteAt(36, 25, 15, "Cursor ");
     if (down) WriteText("\x19 ");
     if (up) WriteText("\x18");
   }
   if (!multi) return;
   if (g_chain.chain_mode) {
-    MoveCursor(47, 25);
-    g_console.attr = 127;
-    WriteText(" D ");
+    WriteAt(47, 25, 127, " D ");
     g_console.attr = 118;
     WriteText("rucken ");
-    MoveCursor(59, 25);
-    g_console.attr = 127;
-    WriteText(" E ");
+    WriteAt(59, 25, 127, " E ");
     g_console.attr = 118;
     WriteText("xport ");
   }
   // The pair shows which colouring is active.
   const uint8_t inv = g_viewer.invert_flag ? 15 : 0;
-  MoveCursor(70, 25);
-  g_console.attr = static_cast<uint8_t>(112 + inv);
-  WriteText(" I ");
+  WriteAt(70, 25, static_cast<uint8_t>(112 + inv), " I ");
   g_console.attr = static_cast<uint8_t>(127 - inv);
   WriteText("nvert ");
 }
@@ -188,9 +178,7 @@ uint8_t vw_ReadCode(bool multi) {
 // the text goes on.
 void vw_LongTextNotice(bool multi) {
   OpenFrame(12, 7, 69, 18, 218, 15, 15);
-  g_console.attr = 15;
-  MoveCursor(30, 7);
-  WriteText(" Ein trauriger Fall! ");
+  WriteAt(30, 7, 15, " Ein trauriger Fall! ");
   auto line = [](int y, const std::string& s) {
     MoveCursor(15, y);
     WriteText(s);

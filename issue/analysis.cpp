@@ -77,9 +77,7 @@ std::string an_HeaderProblem(const std::string& name, DbfProblem p, const DbfHea
 void an_TooManyPosts(const std::string& name, uint32_t count, uint16_t max_posts) {
   const bool multi = g_edition->multi_issue;
   OpenFrame(2, 20, 79, 25, 218, 29, 29);
-  g_console.attr = 30;
-  MoveCursor(6, 21);
-  WriteText("Die Ausgabe ");
+  WriteAt(6, 21, 30, "Die Ausgabe ");
   WriteGlyphs(name);
   WriteText(" enthält "_cp + std::to_string(count) + " Beiträge."_cp);
   MoveCursor(6, 22);
@@ -182,9 +180,7 @@ namespace {
 
 // The box that names the issue while it is analysed.
 void an_DrawBox(const std::string& name) {
-  g_console.attr = 127;
-  MoveCursor(32, 14);
-  WriteText("ZEK-");
+  WriteAt(32, 14, 127, "ZEK-");
   WriteGlyphs(name);
   WriteText("-Inhalt");
   MoveCursor(33, 18);
@@ -298,9 +294,7 @@ bool AnalyseIssue() {
   if (problem != DbfProblem::kNone) return an_Refuse(an_HeaderProblem(name, problem, h));
   g_issue.data_start = h.data_start;
   g_issue.record_length = h.record_length;
-  g_console.attr = 127;
-  MoveCursor(33, 16);
-  WriteText("(" + RightAligned(h.stored_records, 4) + "  Beiträge)"_cp);
+  WriteAt(33, 16, 127, "(" + RightAligned(h.stored_records, 4) + "  Beiträge)"_cp);
 
   DosFile dbt;
   if (!an_Open(name, ".dbt", &dbt)) return false;

@@ -47,9 +47,7 @@ std::string sel_Shown(const std::string& name) {
 std::vector<Candidate> sel_Discover(bool titles) {
   OpenFrame(10, 11, 71, 22, 218, 127, 127);
   if (titles) {
-    g_console.attr = 127;
-    MoveCursor(31, 11);
-    WriteText(" Vorhandene Ausgaben ");
+    WriteAt(31, 11, 127, " Vorhandene Ausgaben ");
     MoveCursor(24, 22);
     WriteText(" Auswahl mit Cursor-Tasten + Enter ");
   }
@@ -166,17 +164,13 @@ void SelectIssues() {
   WriteText(" Sie können maximal "_cp + RightAligned(maximum, 2) +
             (maximum == 1 ? "  Ausgabe aus/ab-wählen  ("_cp : " Ausgaben aus/ab-wählen  ("_cp) +
             std::to_string(spare) + ") ");
-  g_console.attr = 31;
-  MoveCursor(12, 21);
-  WriteText("  Aus/Ab-Wahl mit Cursor-Tasten + Enter;    Fertig = ESC  ");
+  WriteAt(12, 21, 31, "  Aus/Ab-Wahl mit Cursor-Tasten + Enter;    Fertig = ESC  ");
   g_console.attr = 112;
   for (int i = 1; i <= n; ++i) sel_WriteCandidate(cand[static_cast<std::size_t>(i - 1)], i);
 
   int i = 1;
   for (;;) {
-    g_console.attr = 127;
-    MoveCursor(12, 12);
-    WriteText(RightAligned(g_issue.loaded_issue_count, 2));
+    WriteAt(12, 12, 127, RightAligned(g_issue.loaded_issue_count, 2));
     sel_WriteMarker(i, true);
     const uint8_t key = sel_ReadKey();
     sel_WriteMarker(i, false);

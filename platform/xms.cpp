@@ -1,13 +1,15 @@
 // The extended memory driver: blocks of host memory behind XMS handles,
 // reached through the multiplex interrupt and the driver's entry point.
-// Owns g_xms_settings and the block table; the machine settings are the
-// tests' handle on it.
+// Owns g_xms_settings and g_xms_driver (the block table); the machine
+// settings are the tests' handle on it.
 #include "platform/xms.h"
 
 #include <cstring>
 #include <vector>
 
 XmsSettings g_xms_settings = DefaultXmsSettings();
+
+XmsDriverState g_xms_driver;
 
 namespace {
 
@@ -17,21 +19,6 @@ constexpr uint16_t kEntrySegment = 0xC800;
 constexpr uint16_t kEntryOffset = 0x0010;
 // HIMEM.SYS hands out 32 handles unless told otherwise.
 constexpr size_t kMaxHandles = 32;
-
-struct XmsBlock {
-  uint16_t handle;
-  uint32_t size_kb;
-  std::vector<uint8_t> bytes;
-};
-
-struct XmsDriverState {
-  std::vector<XmsBlock> blocks;
-  uint16_t next_handle = 1;
-  uint8_t* conventional = nullptr;
-  uint32_t conventional_size = 0;
-};
-
-XmsDriverState xms_state;
 
 void xms_Fail(XmsRegs* r, uint8_t code) {
   r->ax = 0;
@@ -45,12 +32,12 @@ void xms_Done(XmsRegs* r) {
 
 uint32_t xms_FreeKb() {
   uint32_t used = 0;
-  for (const XmsBlock& b : xms_state.blocks) used += b.size_kb;
+  for (const XmsBlock& b : g_xms_driver.blocks) used += b.size_kb;
   return used >= g_xms_settings.capacity_kb ? 0 : g_xms_settings.capacity_kb - used;
 }
 
 XmsBlock* xms_Find(uint16_t handle) {
-  for (XmsBlock& b : xms_state.blocks)
+  for (XmsBlock& b : g_xms_driver.blocks)
     if (b.handle == handle) return &b;
   return nullptr;
 }
@@ -59,8 +46,8 @@ XmsBlock* xms_Find(uint16_t handle) {
 // handle 0, the block otherwise; nullptr for an unknown handle.
 uint8_t* xms_Memory(uint16_t handle, uint32_t* size) {
   if (handle == 0) {
-    *size = xms_state.conventional_size;
-    return xms_state.conventional;
+    *size = g_xms_driver.conventional_size;
+    return g_xms_driver.conventional;
   }
   XmsBlock* b = xms_Find(handle);
   if (b == nullptr) return nullptr;
@@ -88,24 +75,24 @@ void xms_Allocate(XmsRegs* r) {
     xms_Fail(r, kXmsAllMemoryTaken);
     return;
   }
-  if (xms_state.blocks.size() >= kMaxHandles) {
+  if (g_xms_driver.blocks.size() >= kMaxHandles) {
     xms_Fail(r, kXmsAllHandlesTaken);
     return;
   }
-  uint16_t h = xms_state.next_handle;
+  uint16_t h = g_xms_driver.next_handle;
   while (h == 0 || xms_Find(h) != nullptr) ++h;
-  xms_state.next_handle = static_cast<uint16_t>(h + 1);
+  g_xms_driver.next_handle = static_cast<uint16_t>(h + 1);
   // Fresh extended memory holds whatever was there before; a fixed fill
   // that is no blank post header lets a missing first store show.
-  xms_state.blocks.push_back(XmsBlock{h, r->dx, std::vector<uint8_t>(size_t{r->dx} * 1024, 0xCC)});
+  g_xms_driver.blocks.push_back(XmsBlock{h, r->dx, std::vector<uint8_t>(size_t{r->dx} * 1024, 0xCC)});
   r->dx = h;
   xms_Done(r);
 }
 
 void xms_Free(XmsRegs* r) {
-  for (size_t i = 0; i < xms_state.blocks.size(); ++i) {
-    if (xms_state.blocks[i].handle == r->dx) {
-      xms_state.blocks.erase(xms_state.blocks.begin() + static_cast<long>(i));
+  for (size_t i = 0; i < g_xms_driver.blocks.size(); ++i) {
+    if (g_xms_driver.blocks[i].handle == r->dx) {
+      g_xms_driver.blocks.erase(g_xms_driver.blocks.begin() + static_cast<long>(i));
       xms_Done(r);
       return;
     }
@@ -192,13 +179,13 @@ void XmsFarCall(uint16_t es, uint16_t bx, XmsRegs* r) {
 }
 
 void XmsSetConventionalMemory(uint8_t* base, uint32_t size) {
-  xms_state.conventional = base;
-  xms_state.conventional_size = base == nullptr ? 0 : size;
+  g_xms_driver.conventional = base;
+  g_xms_driver.conventional_size = base == nullptr ? 0 : size;
 }
 
 void XmsReset() {
   g_xms_settings = DefaultXmsSettings();
-  xms_state = XmsDriverState{};
+  g_xms_driver = XmsDriverState{};
 }
 
-int XmsAllocatedBlocks() { return static_cast<int>(xms_state.blocks.size()); }
+int XmsAllocatedBlocks() { return static_cast<int>(g_xms_driver.blocks.size()); }

@@ -6,6 +6,7 @@
 // AX = 0 and the error code in BL.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/bios.h"
 
@@ -71,6 +72,23 @@ extern XmsSettings g_xms_settings;
 constexpr uint32_t kXmsDefaultCapacityKb = 17 * 400 + 64;
 
 XmsSettings DefaultXmsSettings();
+
+// The driver's own state: the blocks it has handed out and the program's
+// conventional memory as handle 0 sees it.
+struct XmsBlock {
+  uint16_t handle;
+  uint32_t size_kb;
+  std::vector<uint8_t> bytes;
+};
+
+struct XmsDriverState {
+  std::vector<XmsBlock> blocks;
+  uint16_t next_handle = 1;
+  uint8_t* conventional = nullptr;
+  uint32_t conventional_size = 0;
+};
+
+extern XmsDriverState g_xms_driver;
 
 // Default settings, every block freed, no conventional memory given.
 void XmsReset();

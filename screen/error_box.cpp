@@ -25,17 +25,13 @@ void ShowError(std::string_view message) {
   DrawVerticalRun(60, 2, 1, 186, 186, 186);
   DrawHorizontalRun(2, 5, 57, 200, 205, 188);
   DrawHorizontalRun(3, 3, 55, 247, 247, 247);
-  g_console.attr = 12;
-  MoveCursor(3, 4);
-  WriteText("     \x10\x10 Fehler \x11\x11");
+  WriteAt(3, 4, 12, "     \x10\x10 Fehler \x11\x11");
   g_console.attr = 14;
   MoveCursor(8, 2);
   // A long message runs into the frame but never out of the box's rows.
   WriteGlyphs(message.substr(0, 61 - 7));
   SirenSound();
-  g_console.attr = 10;
-  MoveCursor(25, 4);
-  WriteText("\x1F  irgendeine Taste drücken  \x1F"_cp);
+  WriteAt(25, 4, 10, "\x1F  irgendeine Taste drücken  \x1F"_cp);
 
   if (g_edition->multi_issue) {
     WaitKey();
@@ -50,8 +46,4 @@ void ShowError(std::string_view message) {
   if (!g_edition->multi_issue) g_console.attr = static_cast<uint8_t>(g_console.attr & ~0x08);
 }
 
-void ShowContinueMarker(int x, int y, uint8_t attr) {
-  g_console.attr = attr;
-  MoveCursor(x, y);
-  WriteText(" \x1F  \x1F  \x1F ");
-}
+void ShowContinueMarker(int x, int y, uint8_t attr) { WriteAt(x, y, attr, " \x1F  \x1F  \x1F "); }

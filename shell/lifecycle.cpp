@@ -193,9 +193,7 @@ void ExitPath() {
       WriteText("Sie können Ihre gewünschte Ausgabe beim"_cp);
       MoveCursor(22, 11);
       WriteText("Programm-Start gleich mit angeben, z.B."_cp);
-      g_console.attr = 27;
-      MoveCursor(22, 13);
-      WriteText("C:\\WIRLO\\AUSGABEN> ewirlo 1997-01  <──┘"_cp);
+      WriteAt(22, 13, 27, "C:\\WIRLO\\AUSGABEN> ewirlo 1997-01  <──┘"_cp);
       ShowContinueMarker(36, 20, 31);
       ReadKeyCode();
     }
