@@ -141,6 +141,24 @@ std::map<int, std::string> OpenFiles() {
   return open;
 }
 
+// The same check over the whole run, for the tests that do not use the
+// screen fixture: whatever they opened is closed by the end.
+class OpenFilesAtEnd : public ::testing::Environment {
+ public:
+  void SetUp() override { open_at_start_ = OpenFiles(); }
+  void TearDown() override {
+    for (const auto& [fd, target] : OpenFiles())
+      if (!open_at_start_.contains(fd))
+        ADD_FAILURE() << "file left open at the end: fd " << fd << " " << target;
+  }
+
+ private:
+  std::map<int, std::string> open_at_start_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kOpenFilesAtEnd =
+    ::testing::AddGlobalTestEnvironment(new OpenFilesAtEnd);
+
 }  // namespace
 
 void ScreenTest::SetUp() {
