@@ -41,7 +41,7 @@ constexpr int kLastTextRow = 24;
 constexpr int kTextRows = kLastTextRow - kFirstTextRow + 1;  // 22
 // Rows 4 to 24 and rows 3 to 23 in the video segment: 21 rows of 160 bytes.
 constexpr std::size_t kRowBytes = 2 * kScreenCols;
-constexpr std::size_t kScrollBytes = (kTextRows - 1) * kRowBytes;  // 3360
+constexpr std::size_t kScrollBytes = (kTextRows - 1) * kRowBytes;     // 3360
 constexpr std::size_t kRow3Offset = (kFirstTextRow - 1) * kRowBytes;  // 320
 constexpr std::size_t kRow4Offset = kFirstTextRow * kRowBytes;        // 480
 
@@ -63,12 +63,16 @@ uint8_t* vw_Place(int k) { return g_viewer.line_store + static_cast<std::size_t>
 uint8_t vw_TextAttr() { return g_edition->multi_issue && g_viewer.invert_flag ? 48 : 63; }
 
 // PadRight(place, 80) at (1, y) in the current attribute. The characters
-// come from the issue file and are shown as glyphs: the line feed a CR LF
-// leaves in column 2 must not move the cursor.
+// come from the issue file and are shown as glyphs, so that none of them
+// moves the cursor; only the line feed that a CR LF leaves in column 2 is
+// shown as the blank it stands for. The line store keeps it, like every
+// other byte.
 void vw_DrawPlace(int y, int k) {
   const uint8_t* p = vw_Place(k);
+  std::string line = PadRight(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]), kScreenCols);
+  if (line[1] == '\n') line[1] = ' ';
   MoveCursor(1, y);
-  WriteGlyphs(PadRight(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]), kScreenCols));
+  WriteGlyphs(line);
 }
 
 void vw_Header(const PostHeader& h) {
@@ -163,13 +167,15 @@ uint8_t vw_ReadCode(bool multi) {
       case kCodeEsc:
       case kCodeUp:
       case kCodeClose:
-      case kCodeDown: return b;
+      case kCodeDown:
+        return b;
       case kCodePrint:
       case kCodeExport:
       case kCodeInvert:
         if (multi) return b;
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }
@@ -323,7 +329,8 @@ void ShowPostText(uint16_t post) {
           ExportPost(post);
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
 

@@ -11,6 +11,7 @@
 #include "issue/prepare_text.h"
 #include "issue/store.h"
 #include "platform/console.h"
+#include "platform/temp_files.h"
 #include "search/criteria.h"
 #include "support/post_fixture.h"
 #include "support/screen_test.h"
@@ -39,7 +40,8 @@ class ViewerTest : public ScreenTest {
     std::string dbt(kMemoBlockSize, '\0');
     for (std::size_t i = 0; i < texts.size(); ++i) {
       if (posts.size() <= i)
-        posts.push_back(MakePost('F', 1000, static_cast<uint16_t>(14 + i), "Hans Dampf", "Wohin mit dem Text?"));
+        posts.push_back(
+            MakePost('F', 1000, static_cast<uint16_t>(14 + i), "Hans Dampf", "Wohin mit dem Text?"));
       posts[i].memo_block = static_cast<uint16_t>(dbt.size() / kMemoBlockSize);
       posts[i].block_count = 0;
       std::string t = texts[i];
@@ -56,11 +58,11 @@ class ViewerTest : public ScreenTest {
     return RunScreen([&] { ShowPostText(post); });
   }
 
-  // The text of row y, columns 2 to 80, without the line feed E-WIRLO
-  // keeps in column 2 of every line after the first.
+  // The text of row y, columns 2 to 80, without the blank that shows the
+  // line feed E-WIRLO keeps in column 2 of every line after the first.
   static std::string TextOfRow(int y) {
     std::string s = TextAt(2, y, 79);
-    if (s.rfind("◙", 0) == 0) s = s.substr(std::strlen("◙"));
+    if (s.rfind(' ', 0) == 0) s = s.substr(1);
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
   }
@@ -73,8 +75,8 @@ std::string Down(int n) {
 }
 
 TEST_F(ViewerTest, HeaderAndFrame) {
-  Issue({"Text\x1a", "Text\x1a"}, {MakePost('F', 1000, 14, "Hans Dampf", "Wohin mit dem Text?"),
-                                   MakePost('A', 1000, 15, "Erna", "")});
+  Issue({"Text\x1a", "Text\x1a"},
+        {MakePost('F', 1000, 14, "Hans Dampf", "Wohin mit dem Text?"), MakePost('A', 1000, 15, "Erna", "")});
   Post(1).topic[0] = '\0';  // no topic: the post's issue, category and number instead
   ASSERT_EQ(View(0).kind, RunOutcome::kWaitingForKey);
   EXPECT_EQ(TextAt(1, 1, 5), " ESC ");
@@ -106,11 +108,12 @@ TEST_F(ViewerTest, StatusAndCursorHintByLength) {
     int top;             // the line in row 3
   };
   const std::string none(18, ' ');
-  for (const Case& c : {Case{22, "", none, "          ", 1}, Case{23, "", none, "Cursor ↓  ", 1},
-                        Case{23, Down(1), none, "Cursor ↑  ", 2}, Case{100, "", "Zeile   22 von 100", "Cursor ↓  ", 1},
-                        Case{100, Down(1), "Zeile   23 von 100", "Cursor ↓ ↑", 2},
-                        Case{100, Down(80), "Zeile  100 von 100", "Cursor ↑  ", 79},
-                        Case{1000, Down(3), "Zeile   25 von 1000", "Cursor ↓ ↑", 4}}) {
+  for (const Case& c :
+       {Case{22, "", none, "          ", 1}, Case{23, "", none, "Cursor ↓  ", 1},
+        Case{23, Down(1), none, "Cursor ↑  ", 2}, Case{100, "", "Zeile   22 von 100", "Cursor ↓  ", 1},
+        Case{100, Down(1), "Zeile   23 von 100", "Cursor ↓ ↑", 2},
+        Case{100, Down(80), "Zeile  100 von 100", "Cursor ↑  ", 79},
+        Case{1000, Down(3), "Zeile   25 von 1000", "Cursor ↓ ↑", 4}}) {
     Issue({Numbered(c.lines)});
     ASSERT_EQ(View(0, c.keys).kind, RunOutcome::kWaitingForKey);
     EXPECT_EQ(TextAt(2, 25, static_cast<int>(c.status.size())), c.status) << c.lines;
@@ -126,14 +129,21 @@ TEST_F(ViewerTest, StatusAndCursorHintByLength) {
 }
 
 TEST_F(ViewerTest, ControlBytesOfTheTextAreGlyphs) {
-  // The line feed of every CR LF stands in column 2 of the next line; a tab
-  // and a bell are text too. None of them may act on the screen.
-  Issue({"eins\r\nzwei\tdrei\a\r\nvier\x1a"});
+  // The line feed of every CR LF stands in column 2 of the next line and
+  // shows as a blank; a line feed anywhere else, a tab and a bell are text
+  // and show their glyphs. None of them may act on the screen.
+  Issue({"eins\r\nzwei\tdrei\a\r\nvier\nfünf\r\n\r\n\n\x1a"_cp});
   ASSERT_EQ(View(0).kind, RunOutcome::kWaitingForKey);
   EXPECT_EQ(TextAt(1, 3, 6), " eins ");
-  EXPECT_EQ(TextAt(1, 4, 16), " ◙zwei○drei•    ");
-  EXPECT_EQ(TextAt(1, 5, 7), " ◙vier ");
-  EXPECT_EQ(RowText(6), std::string(80, ' '));
+  EXPECT_EQ(TextAt(1, 4, 16), "  zwei○drei•    ");
+  EXPECT_EQ(TextAt(1, 5, 12), "  vier◙fünf ");
+  EXPECT_EQ(TextAt(1, 6, 3), "   ");
+  EXPECT_EQ(TextAt(1, 7, 4), "  ◙ ");  // the second line feed of the line is text
+  // The line file keeps every byte: line 5 (82 bytes each) is blank, the
+  // line feed of its CR LF, the other line feed.
+  const std::string lines = dir()->Read(TempFilePath(TempFile::kLineFile));
+  ASSERT_GE(lines.size(), 5u * 82);
+  EXPECT_EQ(lines.substr(4 * 82, 3), " \n\n");
   EXPECT_TRUE(g_headless.tones.empty());
 }
 
@@ -158,20 +168,25 @@ TEST_F(ViewerTest, ScrollingMovesRowsAndDrawsOneLine) {
 TEST_F(ViewerTest, SearchWordMarks) {
   const std::string x76(76, 'x');
   const std::string pad(60, '.');
-  Issue({"kein Treffer\r"
-         "das Wort hier\r"
-         "weiter\r" +
-         pad + " am Ende ein Wort\r"  // the word in columns 60 to 79 ...
-         "ohne\r"                     // ... does not mark the next line again
-         "WORT anders geschrieben\r" +
-         x76 + "Wo\r"  // "Wo" in columns 78 and 79, "rt" from column 2
-         "rt weiter\r" +
-         x76 + "W \r"  // a blank between the parts
-         "ort\r" +
-         std::string(76, 'y') + "Wor"  // "r" in column 80, which the line store leaves out
-         "t\r"
-         "Wort\r"
-         "Wort\x1a"});
+  Issue(
+      {"kein Treffer\r"
+       "das Wort hier\r"
+       "weiter\r" +
+       pad +
+       " am Ende ein Wort\r"  // the word in columns 60 to 79 ...
+       "ohne\r"               // ... does not mark the next line again
+       "WORT anders geschrieben\r" +
+       x76 +
+       "Wo\r"  // "Wo" in columns 78 and 79, "rt" from column 2
+       "rt weiter\r" +
+       x76 +
+       "W \r"  // a blank between the parts
+       "ort\r" +
+       std::string(76, 'y') +
+       "Wor"  // "r" in column 80, which the line store leaves out
+       "t\r"
+       "Wort\r"
+       "Wort\x1a"});
   struct Case {
     std::string word;
     std::vector<int> marked;  // 1-based lines with █
@@ -326,7 +341,8 @@ TEST_F(ViewerTest, LongPostOpensAtOnce) {
   // bound is loose on purpose (sanitizer builds); the real time is a few
   // milliseconds.
   std::string text;
-  for (int i = 0; i < 5000; ++i) text += "Eine Zeile Text mit ein paar Worten, Nummer " + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 5000; ++i)
+    text += "Eine Zeile Text mit ein paar Worten, Nummer " + std::to_string(i) + "\r\n";
   Issue({text + "\x1a"});
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(View(0).kind, RunOutcome::kWaitingForKey);
@@ -339,7 +355,8 @@ TEST_F(ViewerTest, LongPostOpensAtOnce) {
 
 TEST_F(ViewerTest, LineFileErrorsEndTheProgram) {
   Issue({Numbered(3)});
-  g_dos_fault = DosFault{DosOp::kOpen, 2, kDosAccessDenied};  // memo file and work copy open, the line file not
+  g_dos_fault =
+      DosFault{DosOp::kOpen, 2, kDosAccessDenied};  // memo file and work copy open, the line file not
   RunOutcome r = View(0);
   EXPECT_EQ(r.kind, RunOutcome::kEnded);
   EXPECT_TRUE(r.runtime_error);

@@ -118,10 +118,11 @@ def test_one_line_down_costs_about_one_line(args):
         up = cost_of_keys(p, "Up", lines)
         p.wait_for("Zeile   22 von")
         # The same text for less: the viewer's line file (lines of 80 bytes
-        # and CR LF), in UTF-8 with the glyphs the viewer shows.
+        # and CR LF), in UTF-8 with what the viewer shows: the line feed in
+        # column 2 as a blank, any other as its glyph.
         with open(os.path.join(p.cwd, "ZEIG"), "rb") as f:
-            text = "\n".join(line.decode("cp437").replace("\n", "◙").rstrip()
-                             for line in f.read().split(b"\r\n"))
+            text = "\n".join((line[:1] + line[1:2].replace(b"\n", b" ") + line[2:]).decode("cp437")
+                             .replace("\n", "◙").rstrip() for line in f.read().split(b"\r\n"))
         course = os.path.join(p.dir, "course.txt")
         with open(course, "w", encoding="utf-8") as f:
             f.write(text)
