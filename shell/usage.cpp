@@ -6,7 +6,7 @@ std::string UsageText(const Edition& e) {
   const std::string name = e.command_name;
   const bool multi = e.multi_issue;
   std::string s;
-  s += "Usage: " + name + " [ISSUE]\n";
+  s += "Usage: " + name + " [-C DIR] [ISSUE]\n";
   s += "       " + name + " --help | --version\n\n";
   s += multi ? "Reads up to 16 issues of the ZEK reader forum at once.\n"
              : "Reads one issue of the ZEK reader forum at a time.\n";
@@ -14,6 +14,9 @@ std::string UsageText(const Edition& e) {
   s += "for example 1997-01.DBF and 1997-01.DBT; ISSUE is its name without extension.\n";
   s += multi ? "Named on the command line, the issue is read at once, without the title menu.\n"
              : "Named on the command line, the issue is opened at once after the title screen.\n";
+  s += "ISSUE may have a directory part (~/zek/1997-03): the program then works in that\n";
+  s += "directory with the base name.\n";
+  s += "  -C DIR, --directory=DIR  work in DIR as if started there (issues, exports)\n";
   s += "The issue files are only read. The temporary files INT.ZEK, ZEIG";
   s += multi ? " and H_DAT\n" : "\n";
   s += "are written into the current directory and deleted when the program ends.\n\n";
@@ -50,6 +53,8 @@ std::string UsageText(const Edition& e) {
   s += "  N   \"Runtime error N\": a file operation failed; N is the DOS error number\n";
   s += "      (2 = file not found, 5 = access denied, 101 = disk write error ...);\n";
   s += "      the temporary files are kept\n";
+  s += "  64  an option the program does not know (a usage line on standard error)\n";
+  s += "  66  the directory of -C or of ISSUE cannot be entered\n";
   s += "  69  not started in a terminal (standard input and output must be one),\n";
   s += "      or a terminal without a usable terminfo entry\n";
   s += "  128+signal  ended by a signal (SIGTERM, SIGHUP, SIGINT, SIGXFSZ ..., any but\n";

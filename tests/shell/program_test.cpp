@@ -1,5 +1,8 @@
 #include "shell/program.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -82,7 +85,8 @@ TEST_F(ProgramTest, HelpAndVersionNeedNoTerminal) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(Run(kSingleEdition, {"ewirlo", opt, "ignored"}), 0);
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find(std::string(opt) == "--version" ? "EWIRLO 2.7" : "Usage: ewirlo [ISSUE]"), std::string::npos);
+    EXPECT_NE(out.find(std::string(opt) == "--version" ? "EWIRLO 2.7" : "Usage: ewirlo [-C DIR] [ISSUE]"),
+              std::string::npos);
   }
   EXPECT_EQ(FakeTerminal::starts, 0);
 }
@@ -95,6 +99,67 @@ TEST_F(ProgramTest, IssueNameIsCutTo79Characters) {
   EXPECT_EQ(Run(kSingleEdition, {"ewirlo", std::string(100, 'A'), "more"}), 2);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(g_issue.current_issue_name, std::string(79, 'A'));
+}
+
+// Options it does not know, or -C without its directory, end the program
+// with a usage line before the terminal is touched.
+TEST_F(ProgramTest, UnknownOptionsGiveTheUsageLine) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"ewirlo", "-x"}, {"ewirlo", "--bogus", "1997-01"}, {"ewirlo", "1997-01", "-v"},
+      {"ewirlo", "-C"}, {"ewirlo", "--directory"},        {"ewirlo", "--directory="},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[1]);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run(kSingleEdition, args), 64);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("ewirlo: ", 0), 0u) << err;
+    EXPECT_NE(err.find("\nUsage: ewirlo [-C DIR] [ISSUE]"), std::string::npos) << err;
+  }
+  EXPECT_EQ(FakeTerminal::starts, 0);
+}
+
+// -C DIR, and an issue named with its directory, work in that directory as
+// if started there; the issue keeps only its base name.
+TEST_F(ProgramTest, DirectoryOptionAndIssueWithItsDirectory) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string cwd;  // below the scratch directory
+    std::string issue;
+  } cases[] = {
+      {{"ewirlo", "-C", "zek", "1997-01"}, "/zek", "1997-01"},
+      {{"ewirlo", "--directory=zek", "1997-01"}, "/zek", "1997-01"},
+      {{"ewirlo", "--directory", "zek/alt", "1997-01"}, "/zek/alt", "1997-01"},
+      {{"ewirlo", "-Czek", "alt/1997-01"}, "/zek/alt", "1997-01"},
+      {{"ewirlo", "zek/alt/1997-01"}, "/zek/alt", "1997-01"},
+      {{"ewirlo", "--", "zek/-1997"}, "/zek", "-1997"},
+  };
+  std::filesystem::create_directories(dir()->path() + "/zek/alt");
+  const std::string top = dir()->path();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    ASSERT_EQ(chdir(top.c_str()), 0);
+    InstallHeadless();
+    PushKeys("ab");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run(kSingleEdition, c.args), 2);  // no issue files there
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Runtime error 2\n");
+    EXPECT_EQ(std::filesystem::current_path().string(), std::filesystem::path(top + c.cwd).string());
+    EXPECT_EQ(g_issue.current_issue_name, c.issue);
+  }
+  // A directory that is not there: the reason on standard error, status 66,
+  // no terminal.
+  ASSERT_EQ(chdir(top.c_str()), 0);
+  FakeTerminal::starts = 0;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run(kSingleEdition, {"ewirlo", "-C", "nirgends"}), 66);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot work in directory 'nirgends'"),
+            std::string::npos);
+  EXPECT_EQ(Run(kSingleEdition, {"ewirlo", "nirgends/1997-01"}), 66);
+  EXPECT_EQ(FakeTerminal::starts, 0);
+  EXPECT_EQ(std::filesystem::current_path().string(), top);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ TEST(UsageTest, BothEditions) {
   for (Case c : cases) {
     std::string text = UsageText(*c.edition);
     SCOPED_TRACE(text);
-    EXPECT_EQ(text.rfind(std::string("Usage: ") + c.edition->command_name + " [ISSUE]\n", 0), 0u);
+    EXPECT_EQ(text.rfind(std::string("Usage: ") + c.edition->command_name + " [-C DIR] [ISSUE]\n", 0), 0u);
     EXPECT_EQ(text.find("  5   ") != std::string::npos, c.mentions_store_code);
     EXPECT_EQ(text.find("H_DAT") != std::string::npos, c.mentions_store_code);
     for (const char* must : {"Runtime error N", "  0   ", "  69  ", "TERM", "NO_COLOR"})
