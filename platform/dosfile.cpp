@@ -42,6 +42,7 @@ int dos_FromErrno(int e, int fallback) {
     case ELOOP:
     case ENXIO: return kDosAccessDenied;
     case EBADF: return kDosInvalidHandle;
+    case ENOMEM: return kDosNotEnoughMemory;
     case ENOSPC:
     case EDQUOT: return kDosDiskWriteError;
     default: return fallback;

@@ -15,6 +15,7 @@ enum DosErrorCode : int {
   kDosTooManyOpenFiles = 4,
   kDosAccessDenied = 5,
   kDosInvalidHandle = 6,
+  kDosNotEnoughMemory = 8,
   kDosDiskReadError = 100,
   kDosDiskWriteError = 101,
   kDosFileNotOpen = 103,

@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
+#include "platform/dosfile.h"
 #include "platform/program_end.h"
 #include "shell/lifecycle.h"
 #include "shell/program_state.h"
@@ -98,6 +100,10 @@ int RunProgram(const Edition& edition, int argc, char** argv, HostTerminal termi
     RunLifecycle(cmd);
   } catch (const ProgramEnd& e) {
     end = e;
+  } catch (const std::bad_alloc&) {
+    // Memory the program could not get: the run-time error report with
+    // DOS error 8 (not enough memory), as after a failed file operation.
+    end = ProgramEnd{kDosNotEnoughMemory, true};
   } catch (...) {
     terminal.stop();
     throw;

@@ -51,7 +51,8 @@ std::string UsageText(const Edition& e) {
   s += multi ? ",\n      or the way back to Windows from the Windows notice\n" : "\n";
   if (multi) s += "  5   the extended memory store failed while the program ran\n";
   s += "  N   \"Runtime error N\": a file operation failed; N is the DOS error number\n";
-  s += "      (2 = file not found, 5 = access denied, 101 = disk write error ...);\n";
+  s += "      (2 = file not found, 5 = access denied, 8 = not enough memory,\n";
+  s += "      101 = disk write error ...);\n";
   s += "      the temporary files are kept\n";
   s += "  64  an option the program does not know (a usage line on standard error)\n";
   s += "  66  the directory of -C or of ISSUE cannot be entered\n";

@@ -133,6 +133,19 @@ def test_typed_ahead_keys_beyond_the_buffer_are_dropped(args):
                 pass
 
 
+def test_memory_that_cannot_be_had(args):
+    # 10 MB of address space hold the program but not its working area: the
+    # run-time error report with DOS error 8, after the terminal is back.
+    with Pane(["prlimit", "--as=10485760", args.multi, "1997-01"],
+              files=tmuxdrive.sample_files(args.source, ["1997-01.DBF", "1997-01.DBT"])) as p:
+        p.wait_for(VERSION_NOTES)
+        p.keys("Enter")
+        assert p.wait_exit() == 8, p.dump()
+        p.wait_for("Runtime error 8")
+        problem = p.terminal_restored()
+        assert problem is None, problem
+
+
 def test_stop_and_continue(args):
     with Pane([args.multi]) as p:
         p.wait_for(VERSION_NOTES)
@@ -219,6 +232,7 @@ if __name__ == "__main__":
         test_signals_restore_the_terminal,
         test_file_size_limit_while_reading,
         test_typed_ahead_keys_beyond_the_buffer_are_dropped,
+        test_memory_that_cannot_be_had,
         test_stop_and_continue,
         test_other_terminal_types,
         test_terminals_with_padding,
