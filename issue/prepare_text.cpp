@@ -143,7 +143,7 @@ void pt_CopyBlocks(uint16_t memo_block, uint16_t block_count) {
     memo = &own;
   }
   DosFile work;
-  DosCheck(DosCreate(TempFilePath(TempFile::kWorkCopy), &work));
+  DosCheck(DosCreateNew(TempFilePath(TempFile::kWorkCopy), &work));
   uint32_t size = 0;
   DosCheck(DosFileSize(*memo, &size));
   uint32_t pos = kMemoBlockSize * memo_block;
@@ -210,13 +210,15 @@ uint16_t BreakLines(const std::string& target, uint16_t post, bool to_export, ui
   if (piece_bytes == 0) piece_bytes = multi ? kMultiPieceBytes : kSinglePieceBytes;
 
   DosFile out;
-  DosCheck(DosCreate(target, &out));
+  // The export file goes into the current directory; the line file is a
+  // temporary file, made anew each time.
+  DosCheck(to_export ? DosCreate(target, &out) : DosCreateNew(target, &out));
   // An export of a post that is not the prepared one leaves the line file
   // with the same lines, so that the line file belongs to the prepared post
   // again; it is written alongside the export file.
   const bool also_line_file = to_export && post != g_text.prepared_post;
   DosFile line_file;
-  if (also_line_file) DosCheck(DosCreate(TempFilePath(TempFile::kLineFile), &line_file));
+  if (also_line_file) DosCheck(DosCreateNew(TempFilePath(TempFile::kLineFile), &line_file));
 
   DosFile work;
   DosCheck(DosOpenRead(TempFilePath(TempFile::kWorkCopy), &work));

@@ -89,7 +89,7 @@ void st_WriteHandleFile() {
     rec[2 * i + 1] = static_cast<uint8_t>(g_store.handles[i] >> 8);
   }
   DosFile f;
-  DosCheck(DosCreate(TempFilePath(TempFile::kStoreCode), &f));
+  DosCheck(DosCreateNew(TempFilePath(TempFile::kStoreCode), &f));
   DosCheck(DosWrite(f, rec, sizeof rec));
   DosCheck(DosClose(f));
 }

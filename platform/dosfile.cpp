@@ -30,22 +30,30 @@ bool dos_Faulted(DosOp op, int* code) {
 
 int dos_FromErrno(int e, int fallback) {
   switch (e) {
-    case ENOENT: return kDosFileNotFound;
-    case ENOTDIR: return kDosPathNotFound;
+    case ENOENT:
+      return kDosFileNotFound;
+    case ENOTDIR:
+      return kDosPathNotFound;
     case EMFILE:
-    case ENFILE: return kDosTooManyOpenFiles;
+    case ENFILE:
+      return kDosTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
     case ETXTBSY:
     case ELOOP:
-    case ENXIO: return kDosAccessDenied;
-    case EBADF: return kDosInvalidHandle;
-    case ENOMEM: return kDosNotEnoughMemory;
+    case ENXIO:
+      return kDosAccessDenied;
+    case EBADF:
+      return kDosInvalidHandle;
+    case ENOMEM:
+      return kDosNotEnoughMemory;
     case ENOSPC:
-    case EDQUOT: return kDosDiskWriteError;
-    default: return fallback;
+    case EDQUOT:
+      return kDosDiskWriteError;
+    default:
+      return fallback;
   }
 }
 
@@ -102,7 +110,8 @@ std::string DosHostName(std::string_view name) {
   closedir(d);
   if (matches.empty()) return exact;
   std::sort(matches.begin(), matches.end());
-  return dir == "." && name.find('/') == std::string_view::npos ? matches.front() : dir + "/" + matches.front();
+  return dir == "." && name.find('/') == std::string_view::npos ? matches.front()
+                                                                : dir + "/" + matches.front();
 }
 
 int DosOpenRead(std::string_view name, DosFile* f) {
@@ -152,6 +161,18 @@ int DosCreate(std::string_view name, DosFile* f) {
   return kDosOk;
 }
 
+int DosCreateNew(std::string_view name, DosFile* f) {
+  int code = 0;
+  if (dos_Faulted(DosOp::kCreate, &code)) return code;
+  std::string host = DosHostName(name);
+  if (unlink(host.c_str()) != 0 && errno != ENOENT) return dos_FromErrno(errno, kDosAccessDenied);
+  int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+  if (fd < 0) return dos_FromErrno(errno, kDosAccessDenied);
+  f->fd = fd;
+  f->name = host;
+  return kDosOk;
+}
+
 int DosRead(DosFile& f, void* buf, uint32_t n, uint32_t* got) {
   *got = 0;
   int code = 0;
@@ -163,7 +184,7 @@ int DosRead(DosFile& f, void* buf, uint32_t n, uint32_t* got) {
     if (r < 0) {
       if (errno == EINTR) continue;
       return dos_FromErrno(errno, kDosDiskReadError) == kDosInvalidHandle ? kDosInvalidHandle
-                                                                           : kDosDiskReadError;
+                                                                          : kDosDiskReadError;
     }
     if (r == 0) break;
     *got += static_cast<uint32_t>(r);
@@ -258,7 +279,8 @@ std::vector<DosDirEntry> DosListDirectory(std::string_view pattern) {
     out.push_back(DosDirEntry{std::string(n), ok && S_ISDIR(st.st_mode), ok && S_ISREG(st.st_mode)});
   }
   closedir(d);
-  std::sort(out.begin(), out.end(), [](const DosDirEntry& a, const DosDirEntry& b) { return a.name < b.name; });
+  std::sort(out.begin(), out.end(),
+            [](const DosDirEntry& a, const DosDirEntry& b) { return a.name < b.name; });
   return out;
 }
 

@@ -51,6 +51,12 @@ int DosOpenRead(std::string_view name, DosFile* f);
 // temporary and export files live in a directory others may write to.
 int DosCreate(std::string_view name, DosFile* f);
 
+// Creates a new regular file for writing, exclusively: whatever is left
+// under the name (a file, a hard or symbolic link) is deleted first, and the
+// name is never opened while it exists, so no other file is ever written
+// through it. For the temporary files.
+int DosCreateNew(std::string_view name, DosFile* f);
+
 // Reads up to n bytes; *got tells how many came (fewer at the end of the file).
 int DosRead(DosFile& f, void* buf, uint32_t n, uint32_t* got);
 // Writes all n bytes; a short write (full disk) is error 101.

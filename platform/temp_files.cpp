@@ -1,5 +1,9 @@
-// The list of temporary files and where they lie.
+// The list of temporary files and where they lie: in the run directory
+// (platform/run_dir.h) when the program has one, else, as in tests, in the
+// current directory. Reads g_run_dir.
 #include "platform/temp_files.h"
+
+#include "platform/run_dir.h"
 
 namespace {
 
@@ -15,6 +19,7 @@ std::span<const TempFileEntry> TempFiles() { return kTempFiles; }
 
 std::string TempFilePath(TempFile file) {
   for (const TempFileEntry& e : kTempFiles)
-    if (e.file == file) return e.name;
+    if (e.file == file)
+      return g_run_dir.path[0] != '\0' ? std::string(g_run_dir.path) + "/" + e.name : e.name;
   return {};
 }

@@ -20,6 +20,6 @@ struct TempFileEntry {
 // Every temporary file, in the order the exit path deletes them.
 std::span<const TempFileEntry> TempFiles();
 
-// The path under which a temporary file is created, opened and deleted.
-// They lie in the current directory.
+// The path under which a temporary file is created, opened and deleted: in
+// the run directory, or in the current directory while there is none.
 std::string TempFilePath(TempFile file);

@@ -14,6 +14,7 @@
 
 #include "platform/dosfile.h"
 #include "platform/program_end.h"
+#include "platform/run_dir.h"
 #include "shell/lifecycle.h"
 #include "shell/program_state.h"
 #include "shell/usage.h"
@@ -109,6 +110,9 @@ int RunProgram(const Edition& edition, int argc, char** argv, HostTerminal termi
     throw;
   }
   terminal.stop();
+  // The run directory goes at every end but the run-time error report, which
+  // leaves the temporary files as they are (the next start removes them).
+  if (!end.runtime_error) RunDirRemove();
   if (end.runtime_error) {
     std::printf("Runtime error %d\n", end.exit_code);
     std::fflush(stdout);

@@ -19,7 +19,9 @@ std::string UsageText(const Edition& e) {
   s += "  -C DIR, --directory=DIR  work in DIR as if started there (issues, exports)\n";
   s += "The issue files are only read. The temporary files INT.ZEK, ZEIG";
   s += multi ? " and H_DAT\n" : "\n";
-  s += "are written into the current directory and deleted when the program ends.\n\n";
+  s += "are written into a private directory made for the run,\n";
+  s += "$TMPDIR/" + name + "-PID-XXXXXX ($TMPDIR unset: /tmp), removed when the program\n";
+  s += "ends or a signal ends it.\n\n";
 
   s += "Keys in short:\n";
   s += "  Title menu      1 start, 2 notes on the program, 9 end\n";
@@ -53,19 +55,22 @@ std::string UsageText(const Edition& e) {
   s += "  N   \"Runtime error N\": a file operation failed; N is the DOS error number\n";
   s += "      (2 = file not found, 5 = access denied, 8 = not enough memory,\n";
   s += "      101 = disk write error ...);\n";
-  s += "      the temporary files are kept\n";
+  s += "      the run directory with the temporary files is kept (the next start\n";
+  s += "      removes it)\n";
   s += "  64  an option the program does not know (a usage line on standard error)\n";
   s += "  66  the directory of -C or of ISSUE cannot be entered\n";
   s += "  69  not started in a terminal (standard input and output must be one),\n";
   s += "      or a terminal without a usable terminfo entry\n";
+  s += "  73  the run directory for the temporary files cannot be made\n";
   s += "  128+signal  ended by a signal (SIGTERM, SIGHUP, SIGINT, SIGXFSZ ..., any but\n";
-  s += "      SIGKILL); the terminal is restored and the temporary files are kept\n\n";
+  s += "      SIGKILL); the terminal is restored and the run directory removed\n\n";
 
   s += "Settings:\n";
   s += "  TERM      the terminal type; the screen needs 80 x 25 cells and colours\n";
   s += "  NO_COLOR  when set to anything non-empty, the screen is shown as on a\n";
   s += "            monochrome display\n";
   s += "  ESCDELAY  milliseconds to wait after a lone ESC for the rest of a key (25)\n";
+  s += "  TMPDIR    where the run directory is made (/tmp)\n";
   s += "  WIRLO_TERM_LOG  a file to append a log of the terminal layer to\n";
   return s;
 }

@@ -3,13 +3,15 @@
 // user and timer signals, the resource limits XCPU and XFSZ, the real-time
 // signals) and every crash (SEGV, ABRT, BUS, FPE, ILL, TRAP, SYS) restores
 // and then dies of the same signal, so the parent sees what happened; the
-// temporary files stay. SIGTSTP gives the terminal back while stopped,
+// run directory with the temporary files goes with it. SIGTSTP gives the terminal back while stopped,
 // SIGCONT takes it again, SIGWINCH asks for the new size. Everything done in
-// a handler is async-signal-safe: write, tcsetattr, sigaction, raise.
+// a handler is async-signal-safe: write, tcsetattr, unlink, rmdir,
+// sigaction, raise.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/run_dir.h"
 #include "platform/term/term_state.h"
 
 volatile sig_atomic_t g_term_resized = 0;
@@ -51,6 +53,7 @@ void sig_Unblock(int sig) {
 
 void sig_Ending(int sig) {
   TtyEmergencyRestore();
+  RunDirRemove();
   sig_Default(sig);
   sig_Unblock(sig);
   raise(sig);

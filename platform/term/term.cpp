@@ -1,6 +1,7 @@
 // Bringing the terminal up and down: checks that there is a terminal, loads
-// its description, enters raw mode and the alternate screen, and installs the
-// real platform hooks. Owns g_term; writes g_platform and g_machine.
+// its description, makes the run's private directory for the temporary
+// files, enters raw mode and the alternate screen, and installs the real
+// platform hooks. Owns g_term; writes g_platform, g_machine and g_run_dir.
 #include "platform/term/term.h"
 
 #include <errno.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/run_dir.h"
 #include "platform/term/term_state.h"
 
 TermState g_term{};
@@ -21,6 +23,9 @@ namespace {
 // The exit status when the program cannot run on what it was started on.
 // Far from 0, 5 and the DOS error numbers of the run-time error report.
 constexpr int kNoTerminalExit = 69;
+// The exit status when the directory for the temporary files cannot be made
+// (sysexits' "cannot create").
+constexpr int kNoRunDirExit = 73;
 // The equipment word of a PC with a monochrome adapter (bits 4 and 5 set).
 constexpr uint16_t kMonochromeEquipment = 0x0036;
 
@@ -48,6 +53,10 @@ int TermStart() {
     return trm_Fail("not a terminal: standard input and output must both be a terminal (80 x 25)");
   std::string why;
   if (!CapsLoad(why)) return trm_Fail(why);
+  if (!RunDirCreate(program_invocation_short_name, &why)) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+    return kNoRunDirExit;
+  }
   LogOpen();
 
   size_t i = 0;

@@ -3,6 +3,7 @@ costs (the viewer moves its rows in video memory, and the terminal is made to
 scroll them instead of being sent them again), next to less on the same text
 in the same run, and the bell of refused keys."""
 
+import glob
 import os
 import shutil
 import sys
@@ -107,7 +108,8 @@ def less_cost(path, lines):
 
 
 def test_one_line_down_costs_about_one_line(args):
-    with Pane([args.multi, "1997-01"], env={"WIRLO_TERM_LOG": TERM_LOG},
+    tmpdir = tmuxdrive.scratch_copy(args.source)  # where the program makes its run directory
+    with Pane([args.multi, "1997-01"], env={"WIRLO_TERM_LOG": TERM_LOG, "TMPDIR": tmpdir},
               files=sample_files(args.source, ["1997-01.DBF", "1997-01.DBT"])) as p:
         open_course_text(p)
         p.wait_for("Zeile   22 von")
@@ -120,7 +122,7 @@ def test_one_line_down_costs_about_one_line(args):
         # The same text for less: the viewer's line file (lines of 80 bytes
         # and CR LF), in UTF-8 with what the viewer shows: the line feed in
         # column 2 as a blank, any other as its glyph.
-        with open(os.path.join(p.cwd, "ZEIG"), "rb") as f:
+        with open(glob.glob(os.path.join(tmpdir, "e-wirlo-*", "ZEIG"))[0], "rb") as f:
             text = "\n".join((line[:1] + line[1:2].replace(b"\n", b" ") + line[2:]).decode("cp437")
                              .replace("\n", "◙").rstrip() for line in f.read().split(b"\r\n"))
         course = os.path.join(p.dir, "course.txt")
@@ -168,7 +170,9 @@ def test_one_line_down_against_less(args):
         with open(text, "w", encoding="utf-8") as f:
             f.write("\n".join([r.rstrip() for r in before[:24]] + [new_line] + before[2:12]) + "\n")
         with Pane(["less", text], d, env={"TERM": term, "LESS": "", "LESSOPEN": ""}) as q:
-            q.wait_for(before[23].rstrip())
+            # The prompt (the file name at first) is the last thing less writes.
+            q.wait_until(lambda: q.text()[23].rstrip() == before[23].rstrip() and q.text()[24].strip() != "",
+                         5, "less's first page")
             out = os.path.join(q.dir, "pane-output")
             q.tmux("pipe-pane", "-o", "-t", "w", "cat > %s" % out)
             q.type("j")

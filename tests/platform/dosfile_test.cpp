@@ -1,5 +1,8 @@
 #include "platform/dosfile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "support/screen_test.h"
 
 namespace {
@@ -34,6 +37,34 @@ TEST_F(DosFileTest, NamesMatchWithoutRegardToCase) {
   EXPECT_EQ(std::string(buf, got), "upper");
   EXPECT_EQ(DosClose(f), kDosOk);
   EXPECT_EQ(DosOpenRead("nothing.dbf", &f), kDosFileNotFound);
+}
+
+// A temporary file is made anew: a hard link, a symbolic link or an old
+// file under its name is taken away, and the file linked to keeps its bytes.
+TEST_F(DosFileTest, NewFilesNeverWriteThroughWhatIsThere) {
+  dir()->Write("victim", "keep me");
+  ASSERT_EQ(link("victim", "ZEIG"), 0);
+  ASSERT_EQ(symlink("victim", "int.zek"), 0);
+  dir()->Write("H_DAT", "old handles");
+  for (const char* name : {"ZEIG", "INT.ZEK", "H_DAT"}) {
+    DosFile f;
+    ASSERT_EQ(DosCreateNew(name, &f), kDosOk) << name;
+    ASSERT_EQ(DosWrite(f, "new", 3), kDosOk);
+    ASSERT_EQ(DosClose(f), kDosOk);
+  }
+  EXPECT_EQ(dir()->Read("victim"), "keep me");
+  EXPECT_EQ(dir()->Read("ZEIG"), "new");
+  EXPECT_EQ(dir()->Read("int.zek"), "new");  // the name as it was, now a file of its own
+  EXPECT_EQ(dir()->Read("H_DAT"), "new");
+  struct stat st {};
+  ASSERT_EQ(lstat("int.zek", &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  ASSERT_EQ(stat("victim", &st), 0);
+  EXPECT_EQ(st.st_nlink, 1u);
+  // A directory under the name is not removed: access denied.
+  ASSERT_EQ(mkdir("INT.ZEK", 0700), 0);
+  DosFile f;
+  EXPECT_EQ(DosCreateNew("INT.ZEK", &f), kDosAccessDenied);
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+#include "platform/run_dir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/dosfile.h"
+#include "platform/temp_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RunDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/wirlo-rundir-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    parent_ = tmpl;
+    const char* old = std::getenv("TMPDIR");
+    old_tmpdir_ = old != nullptr ? old : "";
+    had_tmpdir_ = old != nullptr;
+    setenv("TMPDIR", parent_.c_str(), 1);
+  }
+  void TearDown() override {
+    g_run_dir = RunDirState{};
+    if (had_tmpdir_)
+      setenv("TMPDIR", old_tmpdir_.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+    fs::remove_all(parent_);
+  }
+  // A directory as a run of the given pid would have left it.
+  std::string Leftover(const std::string& name, mode_t mode, bool with_files = true) {
+    std::string d = parent_ + "/" + name;
+    fs::create_directory(d);
+    chmod(d.c_str(), mode);
+    if (with_files)
+      for (const TempFileEntry& t : TempFiles()) std::ofstream(d + "/" + t.name) << "old";
+    return d;
+  }
+  static pid_t DeadPid() {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+  }
+
+  std::string parent_, old_tmpdir_;
+  bool had_tmpdir_ = false;
+};
+
+TEST_F(RunDirTest, PrivateDirectoryHoldsTheTemporaryFilesUntilRemoved) {
+  std::string why;
+  ASSERT_TRUE(RunDirCreate("e-wirlo", &why)) << why;
+  const std::string dir = g_run_dir.path;
+  EXPECT_EQ(fs::path(dir).parent_path().string(), parent_);
+  EXPECT_EQ(fs::path(dir).filename().string().rfind("e-wirlo-" + std::to_string(getpid()) + "-", 0), 0u);
+  struct stat st {};
+  ASSERT_EQ(stat(dir.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  for (const TempFileEntry& t : TempFiles()) {
+    EXPECT_EQ(TempFilePath(t.file), dir + "/" + t.name);
+    DosFile f;
+    ASSERT_EQ(DosCreateNew(TempFilePath(t.file), &f), kDosOk);
+    ASSERT_EQ(DosWrite(f, "x", 1), kDosOk);
+    DosClose(f);
+  }
+  RunDirRemove();
+  EXPECT_FALSE(fs::exists(dir));
+  g_run_dir = RunDirState{};
+  EXPECT_EQ(TempFilePath(TempFile::kLineFile), "ZEIG");  // without one: the current directory
+}
+
+TEST_F(RunDirTest, LeftoversOfDeadRunsGoAtTheNextStart) {
+  const std::string dead = std::to_string(DeadPid());
+  const std::string alive = std::to_string(getppid());
+  const std::string gone = Leftover("ewirlo-" + dead + "-aaaaaa", 0700);
+  const std::string gone_too = Leftover("e-wirlo-" + dead + "-bbbbbb", 0700, false);
+  const std::string running = Leftover("e-wirlo-" + alive + "-cccccc", 0700);
+  const std::string open_mode = Leftover("e-wirlo-" + dead + "-dddddd", 0755);
+  const std::string not_ours = Leftover("less-" + dead + "-eeeeee", 0700);
+  const std::string more = Leftover("e-wirlo-" + dead + "-ffffff", 0700);
+  std::ofstream(more + "/notes.txt") << "mine";
+  fs::create_directory_symlink(running, parent_ + "/ewirlo-" + dead + "-gggggg");
+
+  std::string why;
+  ASSERT_TRUE(RunDirCreate("ewirlo", &why)) << why;
+  EXPECT_FALSE(fs::exists(gone));
+  EXPECT_FALSE(fs::exists(gone_too));
+  for (const std::string& d : {running, open_mode, not_ours}) {
+    EXPECT_TRUE(fs::exists(d + "/ZEIG")) << d;
+  }
+  // Only the temporary files of a directory that holds more are taken.
+  EXPECT_FALSE(fs::exists(more + "/ZEIG"));
+  EXPECT_TRUE(fs::exists(more + "/notes.txt"));
+  EXPECT_TRUE(fs::is_symlink(parent_ + "/ewirlo-" + dead + "-gggggg"));
+  EXPECT_TRUE(fs::exists(running + "/INT.ZEK"));
+  EXPECT_TRUE(fs::exists(g_run_dir.path));
+  RunDirRemove();
+}
+
+TEST_F(RunDirTest, NoDirectoryWhereTheParentIsMissing) {
+  setenv("TMPDIR", (parent_ + "/missing").c_str(), 1);
+  std::string why;
+  EXPECT_FALSE(RunDirCreate("ewirlo", &why));
+  EXPECT_NE(why.find(parent_ + "/missing"), std::string::npos) << why;
+  EXPECT_EQ(g_run_dir.path[0], '\0');
+  RunDirRemove();  // nothing to do
+}
+
+}  // namespace
