@@ -1,7 +1,8 @@
-// The screen update: row shifts found and scrolled, differing cells painted
-// with the fewest style changes, every byte shown as its code page 437 glyph
-// so that no byte of an issue file reaches the terminal as a control code.
-// Works only on the RenderState it is given.
+// The screen update: row shifts found and scrolled (in the scroll region
+// the terminal already has, where that serves), differing cells painted with
+// the fewest style changes and the shortest cursor moves, every byte shown as
+// its code page 437 glyph so that no byte of an issue file reaches the
+// terminal as a control code. Works only on the RenderState it is given.
 #include "platform/render.h"
 
 #include <cstring>
