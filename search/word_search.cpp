@@ -12,7 +12,7 @@
 #include "issue/issue_state.h"
 #include "platform/dosfile.h"
 #include "platform/program_end.h"
-#include "screen/toolkit.h"
+#include "screen/progress_bar.h"
 #include "search/criteria.h"
 #include "search/selection.h"
 
@@ -22,8 +22,6 @@ constexpr uint32_t kMemoBlock = 512;
 constexpr uint8_t kEndOfText = 26;
 constexpr std::size_t kLongestWord = 16;  // the word field's width
 constexpr uint16_t kPostsPerStep = 70;    // one progress step
-constexpr uint16_t kNoProgress = 65535;
-constexpr uint8_t kBarChar = 178;  // ▓
 
 // One byte behind the last block the search of a post may look at. The
 // blocks are read in pairs (b, b + 1) while b + 1 lies inside the post, and
@@ -38,21 +36,14 @@ uint64_t ws_ReachEnd(uint16_t memo_block, uint16_t block_count) {
 // The progress display of an all-categories search over 70 posts or more:
 // a window with a bar of one ▓ per step beyond the first, filled from the
 // left as the search passes every 70 posts. With one or two steps there is
-// no window, and the single step shows right behind " Suche läuft ". Gives
-// the progress counter: the highest step already shown.
-uint16_t ws_OpenProgress(uint16_t post_count) {
-  if (!g_criteria.all_categories || post_count < kPostsPerStep) return kNoProgress;
+// no window, and the single step shows right behind " Suche läuft ".
+ProgressBar ws_OpenProgress(uint16_t post_count) {
+  if (!g_criteria.all_categories || post_count < kPostsPerStep) return kNoProgressBar;
   const int units = post_count / kPostsPerStep;
   const int steps = units - 1;
-  if (steps <= 2) return static_cast<uint16_t>(steps);
-  const int bar_x = 40 - steps / 2;
-  OpenFrame(38 - steps / 2 - units % 2, 23, 42 + steps / 2, 25, 218, 30, 30);
-  g_console.attr = 29;
-  MoveCursor(bar_x, 24);
-  WriteText(std::string(static_cast<std::size_t>(steps), static_cast<char>(kBarChar)));
-  g_console.attr = 26;
-  MoveCursor(bar_x, 24);
-  return 1;
+  if (steps <= 2) return InlineProgress(kPostsPerStep, static_cast<uint32_t>(steps));
+  return OpenProgressBar(38 - steps / 2 - units % 2, 23, 42 + steps / 2, 25, 40 - steps / 2, steps,
+                         kPostsPerStep, 1);
 }
 
 }  // namespace
@@ -81,8 +72,7 @@ void NarrowByWord(std::span<const uint8_t> memo) {
   SelectionState& s = g_selection;
   const uint16_t n = g_issue.post_count;
   const std::string& word = g_criteria.word;
-  const uint8_t bar = IsMonochrome() ? ' ' : kBarChar;
-  uint16_t progress = ws_OpenProgress(n);
+  ProgressBar bar = ws_OpenProgress(n);
 
   // The bounds are those BuildSelection left; only posts carrying the shown
   // mark are read, every other post of the issue is passed over unread.
@@ -90,11 +80,7 @@ void NarrowByWord(std::span<const uint8_t> memo) {
   const uint32_t to = std::min<uint32_t>(s.last_selected, n == 0 ? 0 : n - 1u);
   uint16_t first = n, last = 0, found = 0;
   for (uint32_t i = from; i <= to && i < n; ++i) {
-    if (i / kPostsPerStep > progress) {
-      progress = static_cast<uint16_t>(i / kPostsPerStep);
-      WriteChar(bar);
-      ShowProgress();
-    }
+    AdvanceProgressBar(bar, i);
     PostHeader& p = Post(i);
     if (p.selection_mark != s.shown_level) continue;
     if (PostTextHolds(memo, p.memo_block, p.block_count, word)) {
