@@ -62,20 +62,14 @@ void ShowContributorCard() {
   const uint8_t fill = mono ? 15 : 91;
   OpenFrame(18, 7, 62, 17, 21, 222, fill);  // a border of § in blinking yellow
 
-  g_console.attr = fill;
   int y = 8;
-  for (const CardField& f : kCardFields) {
-    MoveCursor(20, y++);
-    WriteText(Cp437FromUtf8(f.label));
-  }
+  for (const CardField& f : kCardFields) WriteAt(20, y++, fill, Cp437FromUtf8(f.label));
 
   // The pseudonym is centred by its count of non-zero bytes, framed by a
   // blank on each side, in white on magenta on every display.
   int n = 0;
   for (uint32_t k = 0; k < kLenPseudonym; ++k) n += rec[kOffPseudonym + k] != 0;
-  g_console.attr = 95;
-  MoveCursor(39 - n / 2, 7);
-  WriteText(" ");
+  WriteAt(39 - n / 2, 7, 95, " ");
   WriteGlyphs(card_Bytes(rec, kOffPseudonym, static_cast<uint32_t>(n)));
   WriteText(" ");
 

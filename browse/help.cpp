@@ -17,19 +17,12 @@ constexpr uint8_t kHelpMarker = 0x5F;
 
 void hlp_Write(std::span<const PlacedText> lines) {
   const bool mono = IsMonochrome();
-  for (const PlacedText& t : lines) {
-    g_console.attr = mono && t.attr == kHelpKeyRest ? kHelpKey : t.attr;
-    MoveCursor(t.x, t.y);
-    WriteText(Cp437FromUtf8(t.text));
-  }
+  for (const PlacedText& t : lines)
+    WriteAt(t.x, t.y, mono && t.attr == kHelpKeyRest ? kHelpKey : t.attr, Cp437FromUtf8(t.text));
 }
 
 // The " F1=Hilfe " item of the key line gives way while a window is open.
-void hlp_HideF1(uint8_t attr) {
-  g_console.attr = attr;
-  MoveCursor(2, 25);
-  WriteText("          ");
-}
+void hlp_HideF1(uint8_t attr) { WriteAt(2, 25, attr, "          "); }
 
 // EWIRLO blanks the item in the list's own row-25 attribute.
 uint8_t hlp_SingleRow25Attr() {
@@ -39,11 +32,7 @@ uint8_t hlp_SingleRow25Attr() {
 
 void hlp_Page(int y1, int y2, std::span<const PlacedText> lines, bool title) {
   OpenFrame(5, y1, 76, y2, 218, kHelpPlain, kHelpPlain);
-  if (title) {
-    g_console.attr = kHelpPlain;
-    MoveCursor(26, y1);
-    WriteText(kHelpTitle);
-  }
+  if (title) WriteAt(26, y1, kHelpPlain, kHelpTitle);
   hlp_Write(lines);
   ShowContinueMarker(36, y2, kHelpMarker);
   WaitKey();
