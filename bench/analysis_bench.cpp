@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_posts.h"
 #include "bench/word_search_bench.h"
 #include "browse/catalogue.h"
 #include "issue/analysis.h"
@@ -32,19 +33,14 @@
 
 namespace {
 
-constexpr int kPosts = 4000;
 const char kShuffled[] = "1998-01";  // posts in arrival order: the ordering has work to do
 const char kInOrder[] = "1998-02";   // posts already in category-and-number order
 
 std::vector<SamplePost> bn_Posts(bool shuffled) {
   std::vector<SamplePost> posts;
   std::mt19937 rng(1998);
-  for (int i = 0; i < kPosts; ++i) {
-    SamplePost p;
-    p.type = "IFA"[i % 3];
-    p.category = CategoryAt(1 + i % 112);
-    p.number = static_cast<uint16_t>(1 + i / 112);
-    p.pseudonym = "Leser " + std::to_string(i);
+  for (int i = 0; i < kBenchPosts; ++i) {
+    SamplePost p = BenchPost(i);
     p.topic = "Ein Thema, das fast die ganze Breite des Feldes nimmt";
     p.first_name = "Vorname";
     p.name = "Name";
@@ -91,7 +87,7 @@ void bn_PlainRead(benchmark::State& state, const char* name) {
 // and nothing else: the floor the analysis can reach with this reader.
 void bn_ReadAndParse(benchmark::State& state, const char* name) {
   std::vector<uint8_t> buffer;
-  std::vector<PostHeader> headers(kPosts);
+  std::vector<PostHeader> headers(kBenchPosts);
   for (auto _ : state) {
     DosFile f;
     if (DosOpenRead(std::string(name) + ".dbf", &f) != kDosOk) state.SkipWithError("no file");
@@ -99,7 +95,7 @@ void bn_ReadAndParse(benchmark::State& state, const char* name) {
     uint32_t size = 0, got = 0;
     DosFileSize(f, &size);
     DbfReadHeader(f, &h);
-    const uint32_t count = std::min<uint32_t>(DbfRecordCount(size, h), kPosts);
+    const uint32_t count = std::min<uint32_t>(DbfRecordCount(size, h), kBenchPosts);
     const uint32_t per_piece = 64 * 1024 / h.record_length;
     buffer.resize(per_piece * h.record_length);
     DosSeek(f, h.header_length);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/catalogue.h"
+#include "bench/bench_posts.h"
 #include "issue/analysis.h"
 #include "issue/issue_state.h"
 #include "platform/cp437.h"
@@ -26,7 +26,6 @@ const char kWordSearchIssue[] = "1999-04";
 
 namespace {
 
-constexpr int kPosts = 4000;
 const char kRareWord[] = "Nadelöhr";        // in 4 of the 4000 texts
 const char kAbsentWord[] = "Quarzuhrwerk";  // in none
 
@@ -42,12 +41,8 @@ const char* const kVocabulary[] = {
 std::vector<SamplePost> wsb_Posts() {
   std::vector<SamplePost> posts;
   std::mt19937 rng(1999);
-  for (int i = 0; i < kPosts; ++i) {
-    SamplePost p;
-    p.type = "IFA"[i % 3];
-    p.category = CategoryAt(1 + i % 112);
-    p.number = static_cast<uint16_t>(1 + i / 112);
-    p.pseudonym = "Leser " + std::to_string(i);
+  for (int i = 0; i < kBenchPosts; ++i) {
+    SamplePost p = BenchPost(i);
     p.topic = "Ein Thema";
     const std::size_t length = 300 + rng() % 1500;
     std::string line;
