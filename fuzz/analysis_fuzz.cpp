@@ -9,18 +9,15 @@
 // program may change a byte of the issue files. A refusal comes with its
 // error box; a run-time error report is allowed only where the host file
 // system really failed, which never happens here.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "browse/catalogue.h"
+#include "fuzz/scratch.h"
 #include "issue/analysis.h"
 #include "issue/dbf.h"
 #include "issue/issue_state.h"
@@ -28,9 +25,9 @@
 #include "issue/select.h"
 #include "issue/store.h"
 #include "platform/console.h"
-#include "platform/temp_files.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
+#include "platform/temp_files.h"
 #include "screen/edition.h"
 
 namespace {
@@ -38,46 +35,6 @@ namespace {
 // Posts whose text is prepared per run: enough to reach every kind of
 // block count, few enough that a large table does not slow the fuzzer.
 constexpr uint32_t kTextsPerRun = 48;
-
-// The scratch directory is the current directory while an input runs, and
-// the directory the fuzzer was started in is current again between inputs:
-// libFuzzer reads and writes its corpus by the paths it was given.
-int fz_scratch_fd = -1;
-int fz_home_fd = -1;
-
-void fz_EnterScratch() {
-  if (fz_scratch_fd < 0) {
-    char tmpl[] = "/tmp/wirlo-analysis-fuzz-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) std::abort();
-    fz_scratch_fd = open(tmpl, O_RDONLY | O_DIRECTORY);
-    fz_home_fd = open(".", O_RDONLY | O_DIRECTORY);
-    if (fz_scratch_fd < 0 || fz_home_fd < 0) std::abort();
-    static std::string cleanup = tmpl;
-    std::atexit([] {
-      for (const char* f : {"1997-01.DBF", "1997-01.DBT", "1997-03.DBF", "1997-03.DBT"})
-        unlink((cleanup + "/" + f).c_str());
-      for (const TempFileEntry& t : TempFiles()) unlink((cleanup + "/" + TempFilePath(t.file)).c_str());
-      rmdir(cleanup.c_str());
-    });
-  }
-  if (fchdir(fz_scratch_fd) != 0) std::abort();
-}
-
-void fz_LeaveScratch() {
-  if (fchdir(fz_home_fd) != 0) std::abort();
-}
-
-void fz_Write(const std::string& path, const uint8_t* data, size_t size) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-std::string fz_Read(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
 
 // The records the format gives for this .DBF, or -1 when its header refuses it.
 int64_t fz_ExpectedRecords(const std::string& dbf) {
@@ -116,7 +73,7 @@ void fz_CheckTable(bool ordered, uint16_t count) {
 // Every line of the line file is 80 characters and CR LF, and there are as
 // many as the preparation counted (at least one).
 void fz_CheckLines() {
-  const std::string lines = fz_Read(TempFilePath(TempFile::kLineFile));
+  const std::string lines = FuzzReadFile(TempFilePath(TempFile::kLineFile));
   if (g_text.line_count == 0 || lines.size() % kLineRecordBytes != 0) std::abort();
   if (g_text.line_count != 65535 && lines.size() != size_t{g_text.line_count} * kLineRecordBytes)
     std::abort();
@@ -169,20 +126,10 @@ void fz_Run(const Edition& edition, const std::string& name, int64_t expected) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fz_EnterScratch();
-  size_t dbf_size = size;
-  const uint8_t* dbf_bytes = data;
-  const uint8_t* dbt_bytes = data + size;
-  size_t dbt_size = 0;
-  if (size >= 4) {
-    const uint32_t n = data[0] | data[1] << 8 | data[2] << 16 | static_cast<uint32_t>(data[3]) << 24;
-    dbf_bytes = data + 4;
-    dbf_size = n < size - 4 ? n : size - 4;
-    dbt_bytes = dbf_bytes + dbf_size;
-    dbt_size = size - 4 - dbf_size;
-  }
-  const std::string dbf(reinterpret_cast<const char*>(dbf_bytes), dbf_size);
-  const std::string dbt(reinterpret_cast<const char*>(dbt_bytes), dbt_size);
+  FuzzEnterScratch("analysis");
+  const FuzzIssuePair pair = SplitIssuePair(data, size);
+  const std::string dbf(pair.dbf.begin(), pair.dbf.end());
+  const std::string dbt(pair.dbt.begin(), pair.dbt.end());
   const int64_t expected = fz_ExpectedRecords(dbf);
   const struct {
     const Edition* edition;
@@ -190,14 +137,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } runs[] = {{&kMultiEdition, "1997-03"}, {&kSingleEdition, "1997-01"}};
   for (const auto& run : runs) {
     const std::string name = run.name;
-    fz_Write(name + ".DBF", dbf_bytes, dbf_size);
-    fz_Write(name + ".DBT", dbt_bytes, dbt_size);
+    FuzzWriteFile(name + ".DBF", pair.dbf);
+    FuzzWriteFile(name + ".DBT", pair.dbt);
     fz_Run(*run.edition, name, expected);
     // The programs only read the issue files.
-    if (fz_Read(name + ".DBF") != dbf || fz_Read(name + ".DBT") != dbt) std::abort();
+    if (FuzzReadFile(name + ".DBF") != dbf || FuzzReadFile(name + ".DBT") != dbt) std::abort();
     unlink((name + ".DBF").c_str());
     unlink((name + ".DBT").c_str());
   }
-  fz_LeaveScratch();
+  FuzzLeaveScratch();
   return 0;
 }

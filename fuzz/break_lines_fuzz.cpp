@@ -4,16 +4,13 @@
 // must change nothing, and every line must keep the layout the viewer and
 // printing rely on. Once per rule the input also goes through BreakLines
 // itself (work copy and line file in a scratch directory).
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "fuzz/scratch.h"
 #include "issue/dbf.h"
 #include "issue/prepare_text.h"
 #include "platform/program_end.h"
@@ -21,34 +18,6 @@
 #include "screen/edition.h"
 
 namespace {
-
-// The scratch directory is the current directory while an input runs: the
-// work copy and the line file live there under their fixed names. Between
-// inputs the directory the fuzzer was started in is current again, because
-// libFuzzer reads and writes its corpus by the paths it was given.
-int fz_scratch_fd = -1;
-int fz_home_fd = -1;
-
-void fz_EnterScratch() {
-  if (fz_scratch_fd < 0) {
-    char tmpl[] = "/tmp/wirlo-lines-fuzz-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) std::abort();
-    fz_scratch_fd = open(tmpl, O_RDONLY | O_DIRECTORY);
-    fz_home_fd = open(".", O_RDONLY | O_DIRECTORY);
-    if (fz_scratch_fd < 0 || fz_home_fd < 0) std::abort();
-    static std::string cleanup = tmpl;
-    std::atexit([] {
-      unlink((cleanup + "/" + TempFilePath(TempFile::kWorkCopy)).c_str());
-      unlink((cleanup + "/" + TempFilePath(TempFile::kLineFile)).c_str());
-      rmdir(cleanup.c_str());
-    });
-  }
-  if (fchdir(fz_scratch_fd) != 0) std::abort();
-}
-
-void fz_LeaveScratch() {
-  if (fchdir(fz_home_fd) != 0) std::abort();
-}
 
 std::string fz_Lines(bool fill_rule, const uint8_t* data, size_t size, size_t piece) {
   LineBreaker b;
@@ -81,20 +50,14 @@ void fz_CheckLayout(bool fill_rule, const std::string& all) {
   }
 }
 
-std::string fz_Read(const std::string& name) {
-  std::ifstream f(name, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fz_EnterScratch();
+  FuzzEnterScratch("lines");
   const size_t derived = size > 0 ? 1 + (data[0] | data[size - 1] << 8) % 1024 : 1;
   const size_t pieces[] = {1, 2, 3, 7, 77, 78, 79, 80, 81, 511, 512, 599, 600, 700, 701, derived};
-  const auto* end_byte = size > 0 ? static_cast<const uint8_t*>(std::memchr(data, kEndOfText, size)) : nullptr;
+  const auto* end_byte =
+      size > 0 ? static_cast<const uint8_t*>(std::memchr(data, kEndOfText, size)) : nullptr;
   for (const bool fill_rule : {true, false}) {
     const std::string whole = fz_Lines(fill_rule, data, size, size > 0 ? size : 1);
     fz_CheckLayout(fill_rule, whole);
@@ -106,10 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     g_edition = fill_rule ? &kMultiEdition : &kSingleEdition;
-    {
-      std::ofstream f(TempFilePath(TempFile::kWorkCopy), std::ios::binary | std::ios::trunc);
-      f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    FuzzWriteFile(TempFilePath(TempFile::kWorkCopy), {data, size});
     g_text.prepared_post = g_edition->no_post_prepared;
     uint16_t count = 0;
     try {
@@ -118,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();  // the scratch files never fail
     }
     if (count * size_t{kLineRecordBytes} != whole.size() && count != 65535) std::abort();
-    if (fz_Read(TempFilePath(TempFile::kLineFile)) != whole) std::abort();
+    if (FuzzReadFile(TempFilePath(TempFile::kLineFile)) != whole) std::abort();
   }
-  fz_LeaveScratch();
+  FuzzLeaveScratch();
   return 0;
 }

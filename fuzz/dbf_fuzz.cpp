@@ -4,40 +4,17 @@
 // written into a scratch directory and read the way the analysis and the
 // text preparation read it: header and its check, record count, every
 // record, and every memo block of every post.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "fuzz/scratch.h"
 #include "issue/dbf.h"
 
 namespace {
-
-const std::string& fz_Dir() {
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/wirlo-dbf-fuzz-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) std::abort();
-    std::string d = tmpl;
-    static std::string cleanup = d;
-    std::atexit([] {
-      unlink((cleanup + "/F.DBF").c_str());
-      unlink((cleanup + "/F.DBT").c_str());
-      rmdir(cleanup.c_str());
-    });
-    return d;
-  }();
-  return dir;
-}
-
-void fz_Write(const std::string& path, const uint8_t* data, size_t size) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
 
 // Reads a post's text as the viewer would: from memo_block on, at most
 // block_count blocks (0: no limit), up to the block with 1Ah or the end.
@@ -53,21 +30,11 @@ void fz_ReadText(DosFile& dbt, uint16_t memo_block, uint16_t block_count) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  size_t dbf_size = size;
-  const uint8_t* dbf_bytes = data;
-  const uint8_t* dbt_bytes = data + size;
-  size_t dbt_size = 0;
-  if (size >= 4) {
-    const uint32_t n = data[0] | data[1] << 8 | data[2] << 16 | static_cast<uint32_t>(data[3]) << 24;
-    dbf_bytes = data + 4;
-    dbf_size = n < size - 4 ? n : size - 4;
-    dbt_bytes = dbf_bytes + dbf_size;
-    dbt_size = size - 4 - dbf_size;
-  }
-  const std::string dbf_name = fz_Dir() + "/F.DBF";
-  const std::string dbt_name = fz_Dir() + "/F.DBT";
-  fz_Write(dbf_name, dbf_bytes, dbf_size);
-  fz_Write(dbt_name, dbt_bytes, dbt_size);
+  const FuzzIssuePair pair = SplitIssuePair(data, size);
+  const std::string dbf_name = FuzzScratchDir("dbf") + "/F.DBF";
+  const std::string dbt_name = FuzzScratchDir("dbf") + "/F.DBT";
+  FuzzWriteFile(dbf_name, pair.dbf);
+  FuzzWriteFile(dbt_name, pair.dbt);
 
   DosFile dbf, dbt;
   if (DosOpenRead(dbf_name, &dbf) != kDosOk) std::abort();
@@ -95,8 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Block counts as the analysis derives them, wrapping at 16 bits.
     for (uint32_t r = 0; r < count; ++r) {
-      const uint16_t blocks = r + 1 < count ? static_cast<uint16_t>(posts[r + 1].memo_block - posts[r].memo_block)
-                                            : static_cast<uint16_t>(next_free - posts[r].memo_block + 1);
+      const uint16_t blocks = r + 1 < count
+                                  ? static_cast<uint16_t>(posts[r + 1].memo_block - posts[r].memo_block)
+                                  : static_cast<uint16_t>(next_free - posts[r].memo_block + 1);
       fz_ReadText(dbt, posts[r].memo_block, blocks);
     }
   }

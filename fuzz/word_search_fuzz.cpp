@@ -12,19 +12,16 @@
 // blocks from memo_block on, block_count of them or two when it is 0, up
 // to the first byte 26 and the end of the file) holds the word, and the
 // search that reads the memo file itself must come to the same selection.
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz/scratch.h"
 #include "issue/issue_state.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
@@ -35,31 +32,6 @@
 namespace {
 
 constexpr uint32_t kBlock = 512;
-
-// As in the other targets: the scratch directory is current only while an
-// input runs, so that libFuzzer finds its corpus by relative paths.
-int fz_scratch_fd = -1;
-int fz_home_fd = -1;
-
-void fz_EnterScratch() {
-  if (fz_scratch_fd < 0) {
-    char tmpl[] = "/tmp/wirlo-word-fuzz-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) std::abort();
-    fz_scratch_fd = open(tmpl, O_RDONLY | O_DIRECTORY);
-    fz_home_fd = open(".", O_RDONLY | O_DIRECTORY);
-    if (fz_scratch_fd < 0 || fz_home_fd < 0) std::abort();
-    static std::string cleanup = tmpl;
-    std::atexit([] {
-      unlink((cleanup + "/W.DBT").c_str());
-      rmdir(cleanup.c_str());
-    });
-  }
-  if (fchdir(fz_scratch_fd) != 0) std::abort();
-}
-
-void fz_LeaveScratch() {
-  if (fchdir(fz_home_fd) != 0) std::abort();
-}
 
 // The text of a post as the search sees it, found the plain way.
 bool fz_Holds(std::span<const uint8_t> memo, uint16_t memo_block, uint16_t block_count,
@@ -153,11 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!(in_memory == expected)) std::abort();
 
   // The search that reads the memo file: the same selection.
-  fz_EnterScratch();
-  {
-    std::ofstream f("W.DBT", std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(memo.data()), static_cast<std::streamsize>(memo.size()));
-  }
+  FuzzEnterScratch("word");
+  FuzzWriteFile("W.DBT", memo);
   for (uint16_t i = 0; i < n; ++i) Post(i).selection_mark = before.marks[i];
   g_selection = start;
   try {
@@ -165,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const ProgramEnd&) {
     std::abort();  // the memo file is there and readable
   }
-  fz_LeaveScratch();
+  FuzzLeaveScratch();
   if (!(fz_Take(n) == expected)) std::abort();
   return 0;
 }
