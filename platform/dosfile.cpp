@@ -73,6 +73,21 @@ void dos_Take(DosFile* f, int fd, std::string host) {
   f->name = std::move(host);
 }
 
+// A newly opened descriptor goes into f only as a regular file (emptied
+// first when truncate is set), back in blocking mode; anything else is
+// closed again and refused.
+int dos_TakeRegular(DosFile* f, int fd, std::string host, bool truncate) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (truncate && ftruncate(fd, 0) != 0)) {
+    close(fd);
+    return kDosAccessDenied;
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  dos_Take(f, fd, std::move(host));
+  return kDosOk;
+}
+
 }  // namespace
 
 DosFile::~DosFile() {
@@ -122,15 +137,7 @@ int DosOpenRead(std::string_view name, DosFile* f) {
   // it is refused below, like every entry that is not a regular file.
   int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return dos_FromErrno(errno, kDosFileNotFound);
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return kDosAccessDenied;
-  }
-  int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  dos_Take(f, fd, std::move(host));
-  return kDosOk;
+  return dos_TakeRegular(f, fd, std::move(host), false);
 }
 
 int DosCreate(std::string_view name, DosFile* f) {
@@ -151,14 +158,7 @@ int DosCreate(std::string_view name, DosFile* f) {
     fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
   }
   if (fd < 0) return dos_FromErrno(errno, kDosAccessDenied);
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0) {
-    close(fd);
-    return kDosAccessDenied;
-  }
-  int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  dos_Take(f, fd, std::move(host));
-  return kDosOk;
+  return dos_TakeRegular(f, fd, std::move(host), true);
 }
 
 int DosCreateNew(std::string_view name, DosFile* f) {
@@ -168,8 +168,7 @@ int DosCreateNew(std::string_view name, DosFile* f) {
   if (unlink(host.c_str()) != 0 && errno != ENOENT) return dos_FromErrno(errno, kDosAccessDenied);
   int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0) return dos_FromErrno(errno, kDosAccessDenied);
-  f->fd = fd;
-  f->name = host;
+  dos_Take(f, fd, std::move(host));
   return kDosOk;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/dosfile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +66,26 @@ TEST_F(DosFileTest, NewFilesNeverWriteThroughWhatIsThere) {
   ASSERT_EQ(mkdir("INT.ZEK", 0700), 0);
   DosFile f;
   EXPECT_EQ(DosCreateNew("INT.ZEK", &f), kDosAccessDenied);
+}
+
+// A handle that is opened again lets go of the file it held, whichever way
+// it is opened.
+TEST_F(DosFileTest, AHandleOpenedAgainClosesItsOldFile) {
+  dir()->Write("OLD.DBF", "old");
+  dir()->Write("NEW.DBF", "new");
+  const struct {
+    const char* what;
+    int (*open)(std::string_view, DosFile*);
+  } ways[] = {{"open", DosOpenRead}, {"create", DosCreate}, {"create new", DosCreateNew}};
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.what);
+    DosFile f;
+    ASSERT_EQ(DosOpenRead("OLD.DBF", &f), kDosOk);
+    const int old_fd = f.fd;
+    ASSERT_EQ(w.open("NEW.DBF", &f), kDosOk);
+    EXPECT_EQ(fcntl(old_fd, F_GETFD), -1);
+    EXPECT_EQ(DosClose(f), kDosOk);
+  }
 }
 
 }  // namespace
