@@ -199,20 +199,7 @@ class TocIssuesTest : public TocTest {
     TocTest::SetUp();
     SetUpMemory();
     ASSERT_TRUE(g_store.store_ready);
-    const char* names[] = {"", "1996-11", "1996-12", "1997-01", "1997-02", "1997-03"};
-    for (int k = 1; k <= 5; ++k) {
-      g_issue.issue_list[static_cast<std::size_t>(k)] = names[k];
-      uint8_t* area = g_store.working_area.data();
-      for (int i = 0; i < kCategoryCounters; ++i) {
-        const auto count = static_cast<uint16_t>(100 * k + i);
-        area[2 * i] = static_cast<uint8_t>(count & 0xFF);
-        area[2 * i + 1] = static_cast<uint8_t>(count >> 8);
-      }
-      for (int i = 0; i < k; ++i) Post(static_cast<unsigned>(i)) = MakePost('I', 1000, static_cast<uint16_t>(10 * k + i), "P", "T");
-      g_issue.issue_post_count[static_cast<std::size_t>(k)] = static_cast<uint16_t>(k);
-      StoreSlot(k - 1, kSlotSizeKb);
-    }
-    g_issue.loaded_issue_count = 5;
+    StoreNumberedIssues({"1996-11", "1996-12", "1997-01", "1997-02", "1997-03"});
     g_issue.current_issue_index = 1;
     SwitchIssue(1);
   }
@@ -291,8 +278,8 @@ TEST_F(TocTest, SingleEditionLayout) {
   EXPECT_EQ(TextAt(37, 2, 43), " 1000  Der neueste Traatsch " + std::string(11, ' ') + "  1 ");
   EXPECT_EQ(AttrAt(43, 2), 0x7F);
   EXPECT_EQ(TextAt(76, 2, 3), "  1");
-  EXPECT_EQ(RowText(25), "       " + std::string(" Cursor ↑↓") + std::string(19, ' ') + " ^CURSOR ↑↓ + Bild ↑↓" +
-                             "    " + "◄──┘ = zeigen " + "     ");
+  EXPECT_EQ(RowText(25), "       " + std::string(" Cursor ↑↓") + std::string(19, ' ') +
+                             " ^CURSOR ↑↓ + Bild ↑↓" + "    " + "◄──┘ = zeigen " + "     ");
   EXPECT_EQ(AttrAt(62, 25), 0x7F);
 
   // Up wraps to Diskussionen on row 20; Escape closes the memo file.

@@ -21,21 +21,7 @@ class SwitchIssueTest : public ScreenTest {
     XmsReset();
     SetUpMemory();
     ASSERT_TRUE(g_store.store_ready);
-    const char* names[] = {"", "1996-12", "1997-01", "1997-02"};
-    for (int k = 1; k <= 3; ++k) {
-      g_issue.issue_list[static_cast<std::size_t>(k)] = names[k];
-      uint8_t* area = g_store.working_area.data();
-      for (int i = 0; i < kCategoryCounters; ++i) {
-        const auto count = static_cast<uint16_t>(100 * k + i);
-        area[2 * i] = static_cast<uint8_t>(count & 0xFF);
-        area[2 * i + 1] = static_cast<uint8_t>(count >> 8);
-      }
-      for (int i = 0; i < k; ++i)
-        Post(static_cast<unsigned>(i)) = MakePost('I', 1000, static_cast<uint16_t>(10 * k + i), "P", "T");
-      g_issue.issue_post_count[static_cast<std::size_t>(k)] = static_cast<uint16_t>(k);
-      StoreSlot(k - 1, kSlotSizeKb);
-    }
-    g_issue.loaded_issue_count = 3;
+    StoreNumberedIssues({"1996-12", "1997-01", "1997-02"});
     g_issue.current_issue_index = 1;
   }
   void TearDown() override {

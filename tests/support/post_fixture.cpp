@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "issue/issue_state.h"
+#include "issue/store.h"
 
 namespace {
 std::vector<PostPlace> g_fixture_table;
@@ -48,4 +49,23 @@ void InstallPostTable(const std::vector<PostHeader>& posts, const std::string& i
   g_issue.post_count = static_cast<uint16_t>(posts.size());
   g_issue.max_posts = static_cast<uint16_t>(g_fixture_table.size() - 1);
   g_issue.current_issue_name = issue_name;
+}
+
+void StoreNumberedIssues(std::initializer_list<const char*> names) {
+  int k = 0;
+  for (const char* name : names) {
+    ++k;
+    g_issue.issue_list[static_cast<std::size_t>(k)] = name;
+    uint8_t* area = g_store.working_area.data();
+    for (int i = 0; i < kCategoryCounters; ++i) {
+      const auto count = static_cast<uint16_t>(100 * k + i);
+      area[2 * i] = static_cast<uint8_t>(count & 0xFF);
+      area[2 * i + 1] = static_cast<uint8_t>(count >> 8);
+    }
+    for (int i = 0; i < k; ++i)
+      Post(static_cast<unsigned>(i)) = MakePost('I', 1000, static_cast<uint16_t>(10 * k + i), "P", "T");
+    g_issue.issue_post_count[static_cast<std::size_t>(k)] = static_cast<uint16_t>(k);
+    StoreSlot(k - 1, kSlotSizeKb);
+  }
+  g_issue.loaded_issue_count = k;
 }

@@ -1,5 +1,6 @@
 // Post tables made in memory for screen tests that need posts but no files.
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,3 +14,9 @@ PostHeader MakeAnswer(uint16_t category, uint16_t number, const std::string& pse
 // Makes posts the current issue's post table (g_issue.post_table, post_count,
 // max_posts); the table lives until the next call.
 void InstallPostTable(const std::vector<PostHeader>& posts, const std::string& issue_name = "1997-01");
+
+// Puts the issues named into the store (SetUpMemory first) as loaded issues
+// 1, 2 ...: issue k holds k posts numbered 10k, 10k + 1 ..., and its
+// category counter i holds 100k + i. The last one is left in the working
+// area; loaded_issue_count is the number of names.
+void StoreNumberedIssues(std::initializer_list<const char*> names);
