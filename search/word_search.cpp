@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "issue/dbf.h"
 #include "issue/issue_state.h"
 #include "platform/dosfile.h"
 #include "platform/program_end.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kMemoBlock = 512;
-constexpr uint8_t kEndOfText = 26;
 constexpr std::size_t kLongestWord = 16;  // the word field's width
 constexpr uint16_t kPostsPerStep = 70;    // one progress step
 
@@ -30,7 +29,7 @@ constexpr uint16_t kPostsPerStep = 70;    // one progress step
 // blocks. Counts stay 16-bit, the sum does not wrap.
 uint64_t ws_ReachEnd(uint16_t memo_block, uint16_t block_count) {
   const uint32_t blocks = block_count == 0 ? 2 : block_count;
-  return (static_cast<uint64_t>(memo_block) + blocks) * kMemoBlock;
+  return (static_cast<uint64_t>(memo_block) + blocks) * kMemoBlockSize;
 }
 
 // The progress display of an all-categories search over 70 posts or more:
@@ -54,7 +53,7 @@ bool PostTextHolds(std::span<const uint8_t> memo, uint16_t memo_block, uint16_t 
   // Every run of the word's length that lies wholly inside one pair of
   // blocks is tried; with words of at most 16 bytes these are all the runs
   // of the post's blocks, so the pairs come down to one stretch of bytes.
-  const uint64_t start = static_cast<uint64_t>(memo_block) * kMemoBlock;
+  const uint64_t start = static_cast<uint64_t>(memo_block) * kMemoBlockSize;
   if (start >= memo.size()) return false;
   const std::size_t end =
       static_cast<std::size_t>(std::min<uint64_t>(memo.size(), ws_ReachEnd(memo_block, block_count)));
