@@ -1,4 +1,257 @@
-// Printing: not built yet; D does nothing until it is.
+// Printing one post: the printer test, E-WIRLO's printout byte by byte
+// through the BIOS printer service with its error dialog and form-feed
+// question, and EWIRLO's printout through the printer device. Owns g_print;
+// reads g_text (current post header, line file) and g_issue (issue name),
+// sets the printer time-out byte of g_printer.
 #include "output/print.h"
 
-void StartPrintout(uint16_t, bool, uint8_t) {}
+#include <algorithm>
+#include <string>
+
+#include "issue/issue_state.h"
+#include "issue/prepare_text.h"
+#include "platform/cp437.h"
+#include "platform/dosfile.h"
+#include "platform/printer.h"
+#include "platform/program_end.h"
+#include "screen/edition.h"
+#include "screen/toolkit.h"
+
+PrintState g_print{};
+
+namespace {
+
+// The BIOS time-out of the first port: short while printing, so that a
+// printer that goes off line is noticed quickly, and shorter still for the
+// test, so that a missing printer shows at once.
+constexpr uint8_t kTestTimeOut = 1;
+constexpr uint8_t kPrintTimeOut = 4;
+
+constexpr char kFormFeed = '\x0C';
+// E-WIRLO feeds the page once 58 lines are on it; EWIRLO counts from 1 after
+// a feed and feeds beyond 57, so its later pages hold 57 lines.
+constexpr unsigned kMultiPageLines = 58;
+constexpr unsigned kSinglePageLimit = 57;
+
+void pr_Text(int x, int y, uint8_t attr, std::string_view s) {
+  MoveCursor(x, y);
+  g_console.attr = attr;
+  WriteText(s);
+}
+
+uint8_t pr_Service(uint8_t ah, uint8_t al) {
+  const Regs r = CallPrinterService(Regs{static_cast<uint16_t>(ah << 8 | al), 0, 0, 0, 0});
+  return static_cast<uint8_t>(r.ax >> 8);
+}
+
+// The printer is not ready: retry (Enter, W) or give up (ESC, A). Keys
+// typed while the printer was busy are thrown away first, so that none of
+// them answers the dialog.
+void PrinterErrorDialog() {
+  const uint8_t word_attr = IsMonochrome() ? 112 : 118;
+  OpenFrame(25, 8, 56, 13, 218, 94, 94);
+  pr_Text(34, 9, 94, "Druckerfehler");
+  pr_Text(34, 10, 94, std::string(13, '"'));
+  pr_Text(29, 12, 127, " A ");
+  pr_Text(32, 12, word_attr, "bbrechen ");
+  pr_Text(43, 12, 127, " W ");
+  pr_Text(46, 12, word_attr, "eiter ");
+  FlushKeyboard();
+  uint8_t key = 0;
+  do {
+    key = ReadKeyCode();
+    if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 32);
+  } while (key != 13 && key != 27 && key != 'A' && key != 'W');
+  RestoreArea(25, 8, 56, 13);
+  g_print.give_up = key == 27 || key == 'A';
+}
+
+// While the printer is not selected: the dialog, and on a retry the last
+// character once more. After a status read that found the printer off,
+// that is the character 0.
+void CheckPrinterStatus(uint8_t status) {
+  while ((status & kPrinterSelected) == 0) {
+    PrinterErrorDialog();
+    if (g_print.give_up) return;
+    status = pr_Service(0, g_print.last_char_sent);
+  }
+}
+
+// Every string starts with a status read. A retry after a status read that
+// found the printer off sends the character 0, never a character the
+// printer has already taken: the CR and LF of a line would otherwise repeat
+// the line's last character on paper.
+void SendString(std::string_view s) {
+  g_print.last_char_sent = 0;
+  CheckPrinterStatus(pr_Service(2, 0));
+  if (g_print.give_up) return;
+  for (char c : s) {
+    g_print.last_char_sent = static_cast<uint8_t>(c);
+    CheckPrinterStatus(pr_Service(0, g_print.last_char_sent));
+    if (g_print.give_up) return;
+  }
+}
+
+// A give-up ends the printout, and with it the print job.
+void pr_SendOrGiveUp(std::string_view s) {
+  if (!g_print.print_enabled) return;
+  SendString(s);
+  if (g_print.give_up) {
+    g_print.print_enabled = false;
+    PrinterEndJob();
+  }
+}
+
+void pr_Begin() {
+  g_printer.time_out = kPrintTimeOut;
+  g_print.last_char_sent = 0;
+  g_print.give_up = false;
+}
+
+std::string pr_Topic(const PostHeader& h) { return std::string(Topic(h)); }
+
+// 90 and up are 19xx, the rest 20xx.
+std::string pr_Century(const PostHeader& h) { return h.ref_year >= 90 ? "19" : "20"; }
+
+// The line file's lines, 80 characters each (the CR LF of every 82-byte
+// line is left out), handed one by one to print_line until it says stop.
+template <typename PrintLineFn>
+void pr_EachLine(PrintLineFn print_line) {
+  DosFile f;
+  DosCheck(DosOpenRead(kLineFileName, &f));
+  constexpr uint32_t kChunkLines = 64;
+  char buf[kChunkLines * kLineRecordBytes];
+  bool go_on = true;
+  while (go_on) {
+    uint32_t got = 0;
+    DosCheck(DosRead(f, buf, sizeof buf, &got));
+    if (got == 0) break;
+    for (uint32_t at = 0; at < got && go_on; at += kLineRecordBytes) {
+      const uint32_t n = std::min<uint32_t>(got - at, kLineColumns);
+      go_on = print_line(std::string_view(buf + at, n));
+    }
+  }
+  DosCheck(DosClose(f));
+}
+
+void pr_PrintPostMulti(uint16_t post, bool from_viewer) {
+  const PostHeader& h = g_text.current_post_header;
+  const std::string& n = g_issue.current_issue_name;
+  g_print.page_lines = 2;
+  g_print.printed_line_total += 2;
+  PrintString(" ZEK " + n + "-" + RightAligned(h.category, 4) + "-" + ZeroPad(h.post_number, 3));
+  if (h.post_type == 'A') {
+    PrintString("  " + std::string(Pseudonym(h)) + "   Antwort zu:  ");
+    PrintString(pr_Century(h));
+    PrintString(ZeroPad(h.ref_year, 2) + "-");
+    PrintString(ZeroPad(h.ref_issue, 2) + "-");
+    PrintString(RightAligned(h.ref_category, 4) + "-");
+    PrintLine(ZeroPad(h.ref_number, 3));
+    PrintLine(" Thema:  " + pr_Topic(h) + "\n");
+    g_print.page_lines = 3;
+    g_print.printed_line_total += 1;
+  } else {
+    // The line feed and the line end give one empty line under the header.
+    PrintLine((h.post_type == 'F' ? "  Frage  " : "  Info  ") + pr_Topic(h) + "\n");
+  }
+  if (!from_viewer) PrepareText(post, false);
+
+  pr_EachLine([](std::string_view line) {
+    PrintLine(line);
+    ++g_print.page_lines;
+    ++g_print.printed_line_total;
+    if (g_print.page_lines >= kMultiPageLines || g_print.printed_line_total >= kMultiPageLines) {
+      g_print.page_lines = 0;
+      g_print.printed_line_total = 0;
+      PrintString(std::string(1, kFormFeed));
+    }
+    return g_print.print_enabled;
+  });
+
+  ClearRow(25, 15);
+  if (g_print.page_lines > 0) {
+    PrintLine("\n\n");
+    g_print.printed_line_total += 2;
+  }
+  // Asked also after a give-up; nothing is sent then.
+  MoveCursor(30, 25);
+  WriteText("Seitenvorschub?  (J / N)");
+  if (ReadYesNo()) {
+    PrintString(std::string(1, kFormFeed));
+    g_print.printed_line_total = 0;
+  }
+}
+
+void pr_Write(std::string_view s) { DosCheck(PrinterDeviceWrite(s)); }
+
+void pr_PrintPostSingle(uint16_t post) {
+  const PostHeader& h = Post(post);
+  g_print.page_lines = 2;
+  pr_Write("ZEK " + g_issue.current_issue_name + "-" + std::to_string(h.category) + "-" +
+           ZeroPad(h.post_number, 3));
+  if (h.post_type == 'A') {
+    pr_Write("  Antwort zu:  " + pr_Century(h) + ZeroPad(h.ref_year, 2) + "-" + ZeroPad(h.ref_issue, 2) +
+             "-" + std::to_string(h.ref_category) + "-" + ZeroPad(h.ref_number, 3) + "\r\n");
+    pr_Write("Thema:  " + pr_Topic(h) + "\n\r\n");
+    g_print.page_lines = 3;
+  } else {
+    pr_Write((h.post_type == 'F' ? "  Frage  " : "  Info  ") + pr_Topic(h) + "\n\r\n");
+  }
+  PrepareText(post, false);
+  pr_EachLine([](std::string_view line) {
+    pr_Write(std::string(line) + "\r\n");
+    if (++g_print.page_lines > kSinglePageLimit) {
+      g_print.page_lines = 1;
+      pr_Write(std::string(1, kFormFeed));
+    }
+    return true;
+  });
+  if (g_print.page_lines > 1) pr_Write("\n\n\r\n");
+  // Each printout is a run of pages of its own: a print command's job
+  // ends with it.
+  PrinterEndJob();
+}
+
+}  // namespace
+
+void PrintString(std::string_view s) {
+  pr_Begin();
+  pr_SendOrGiveUp(s);
+  g_printer.time_out = kPrinterDefaultTimeOut;
+}
+
+void PrintLine(std::string_view s) {
+  pr_Begin();
+  pr_SendOrGiveUp(s);
+  pr_SendOrGiveUp("\r");
+  pr_SendOrGiveUp("\n");
+  g_printer.time_out = kPrinterDefaultTimeOut;
+}
+
+bool TestPrinter() {
+  g_printer.time_out = kTestTimeOut;
+  const int rc = PrinterDeviceTest();
+  g_printer.time_out = kPrinterDefaultTimeOut;
+  if (rc != 0) {
+    ShowError("      K E I N   D R U C K E R  vorhanden !");
+    return false;
+  }
+  return true;
+}
+
+void PrintPost(uint16_t post, bool from_viewer) {
+  if (g_edition->multi_issue)
+    pr_PrintPostMulti(post, from_viewer);
+  else
+    pr_PrintPostSingle(post);
+}
+
+void StartPrintout(uint16_t post, bool from_viewer, uint8_t status_attr) {
+  ClearRow(25, status_attr);
+  if (!TestPrinter()) return;
+  if (g_edition->multi_issue) g_print.print_enabled = true;
+  MoveCursor(34, 25);
+  WriteText("Druck  läuft"_cp);
+  PrintPost(post, from_viewer);
+  ClearRow(25, status_attr);
+}

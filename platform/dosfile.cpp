@@ -106,6 +106,8 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
   return *this;
 }
 
+bool DosFaultHits(DosOp op, int* code) { return dos_Faulted(op, code); }
+
 std::string DosHostName(std::string_view name) {
   std::string dir = ".";
   std::string base(name);

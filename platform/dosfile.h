@@ -91,3 +91,7 @@ struct DosFault {
   int code = 0;
 };
 extern DosFault g_dos_fault;
+
+// Whether the injected failure hits this call of kind op (and with which
+// code); for host file operations outside this file.
+bool DosFaultHits(DosOp op, int* code);

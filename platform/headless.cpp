@@ -1,11 +1,12 @@
 // Owns g_headless, the state of the headless platform used by the tests.
-// Installing it resets g_vmem, g_console and g_machine.
+// Installing it resets g_vmem, g_console, g_machine and the printer.
 #include "platform/headless.h"
 
 #include "platform/console.h"
+#include "platform/printer.h"
 #include "platform/vmem.h"
 
-HeadlessState g_headless{{}, 12 * 360000u, 1, {}, 0, 0, 0};
+HeadlessState g_headless{{}, 12 * 360000u, 1, {}, 0, 0, 0, {}, 0};
 
 namespace {
 
@@ -17,7 +18,13 @@ uint8_t hl_ReadKeyByte() {
 }
 
 bool hl_KeyWaiting() { return !g_headless.keys.empty(); }
-void hl_FlushKeyboard() { g_headless.keys.clear(); }
+void hl_FlushKeyboard() {
+  ++g_headless.flushes;
+  g_headless.keys.clear();
+  if (g_headless.after_flush.empty()) return;
+  PushKeys(g_headless.after_flush.front());
+  g_headless.after_flush.pop_front();
+}
 void hl_Present(bool) { ++g_headless.presents; }
 
 uint32_t hl_Time() {
@@ -41,15 +48,18 @@ PlatformHooks HeadlessHooks() {
 }
 
 void InstallHeadless() {
-  g_headless = HeadlessState{{}, 12 * 360000u, 1, {}, 0, 0, 0};
+  g_headless = HeadlessState{{}, 12 * 360000u, 1, {}, 0, 0, 0, {}, 0};
   g_platform = HeadlessHooks();
   g_machine = DefaultMachineAnswers();
   ResetVideoMemory();
   ResetConsole();
+  InstallHeadlessPrinter();
 }
 
 void PushKeys(std::string_view bytes) {
   for (char c : bytes) g_headless.keys.push_back(static_cast<uint8_t>(c));
 }
+
+void PushKeysAfterFlush(std::string_view bytes) { g_headless.after_flush.emplace_back(bytes); }
 
 std::string ExtKey(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }

@@ -18,6 +18,10 @@ struct HeadlessState {
   int stop_tones;               // calls of stop_tone
   int presents;                 // calls of present
   uint64_t slept_ms;            // total of the waits asked for
+  // Keys typed after the program has flushed the keyboard: every flush
+  // drops the keys still waiting and types the next of these.
+  std::deque<std::string> after_flush;
+  int flushes;                  // calls of flush_keyboard
 };
 
 extern HeadlessState g_headless;
@@ -28,11 +32,14 @@ struct KeysExhausted {};
 
 PlatformHooks HeadlessHooks();
 
-// Resets the video memory, the console, the machine answers and the
-// headless state, and installs the headless hooks.
+// Resets the video memory, the console, the machine answers, the headless
+// state and the headless printer, and installs the headless hooks.
 void InstallHeadless();
 
 // Appends key bytes to the script. ExtKey gives the two bytes of an extended
 // key (0, scan code).
 void PushKeys(std::string_view bytes);
 std::string ExtKey(uint8_t scan);
+// Keys the user types once the program has thrown away the typed-ahead
+// ones (one string for each flush, in order).
+void PushKeysAfterFlush(std::string_view bytes);

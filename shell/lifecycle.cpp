@@ -13,6 +13,7 @@
 #include "issue/issue_state.h"
 #include "issue/select.h"
 #include "issue/store.h"
+#include "output/print.h"
 #include "platform/cp437.h"
 #include "platform/dosfile.h"
 #include "platform/program_end.h"
@@ -78,6 +79,7 @@ void lc_RestoreScreen() {
 
   WindowsNotice();
   XtNotice();
+  g_print.printed_line_total = 0;
   ShowVersionNotes();
   g_console.attr = 31;
   ClearWindow();

@@ -13,6 +13,7 @@
 #include <new>
 
 #include "platform/dosfile.h"
+#include "platform/printer.h"
 #include "platform/program_end.h"
 #include "platform/run_dir.h"
 #include "shell/lifecycle.h"
@@ -96,6 +97,7 @@ int RunProgram(const Edition& edition, int argc, char** argv, HostTerminal termi
   }
   ResetProgramState();
   if (int rc = terminal.start(); rc != 0) return rc;
+  InstallHostPrinter();
   ProgramEnd end{0, false};
   try {
     RunLifecycle(cmd);
@@ -109,6 +111,9 @@ int RunProgram(const Edition& edition, int argc, char** argv, HostTerminal termi
     terminal.stop();
     throw;
   }
+  // Whatever ended the run: the print job still open (E-WIRLO's pages
+  // shared across posts) goes to the printer now.
+  PrinterEndJob();
   terminal.stop();
   // The run directory goes at every end but the run-time error report, which
   // leaves the temporary files as they are (the next start removes them).

@@ -13,6 +13,7 @@
 #include "issue/prepare_text.h"
 #include "issue/select.h"
 #include "issue/store.h"
+#include "output/print.h"
 #include "screen/toolkit.h"
 #include "search/criteria.h"
 #include "search/selection.h"
@@ -31,6 +32,7 @@ void ResetProgramState() {
   g_viewer = ViewerState{};
   g_chain = ChainState{};
   g_shell = ShellState{};
+  g_print = PrintState{};
   // The issue modules lie below the shell and the catalogue: they reach the
   // exit path and the catalogue index through these hooks.
   g_issue_exit_path = ExitPath;

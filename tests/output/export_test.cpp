@@ -1,0 +1,240 @@
+#include "output/export.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "issue/dbf.h"
+#include "issue/issue_state.h"
+#include "issue/prepare_text.h"
+#include "platform/console.h"
+#include "platform/dosfile.h"
+#include "screen/toolkit.h"
+#include "support/post_fixture.h"
+#include "support/screen_test.h"
+
+namespace {
+
+std::string Padded(const std::string& s, std::size_t n) { return s + std::string(n - s.size(), ' '); }
+
+class ExportTest : public ScreenTest {
+ protected:
+  // One issue, one text per post (post i: info 5 + i of category 1000
+  // unless given), memo blocks one text after the other.
+  void Issue(const std::string& name, const std::vector<std::string>& texts,
+             std::vector<PostHeader> posts = {}) {
+    std::string dbt(kMemoBlockSize, '\0');
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (posts.size() <= i)
+        posts.push_back(MakePost('I', 1000, static_cast<uint16_t>(5 + i), "Hans Dampf", "Drucker gesucht"));
+      posts[i].memo_block = static_cast<uint16_t>(dbt.size() / kMemoBlockSize);
+      posts[i].block_count = 0;
+      std::string t = texts[i];
+      t.resize((t.size() / kMemoBlockSize + 1) * kMemoBlockSize, '\0');
+      dbt += t;
+    }
+    dir()->Write(name + ".DBT", dbt);
+    InstallPostTable(posts, name);
+    g_text.prepared_post = g_edition->no_post_prepared;
+  }
+
+  RunOutcome Export(uint16_t post, const std::string& keys) {
+    g_text.current_post_header = Post(post);
+    PushKeys(keys);
+    return RunScreen([post] { ExportPost(post); });
+  }
+
+  // The names in the directory, the issue's memo file and the temporary
+  // files of the text preparation left out.
+  std::vector<std::string> Files() {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir()->path())) {
+      const std::string n = e.path().filename().string();
+      if (n.find(".DBT") == std::string::npos && n != "ZEIG" && n != "INT.ZEK") out.push_back(n);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  void Background() {
+    g_console.attr = 0x1B;
+    ClearWindow();
+  }
+};
+
+using Names = std::vector<std::string>;
+
+// Issue 1997-03, category 1000, post 5: the dialog names the post and the
+// file 03971000.005; J writes the post's lines, each 80 characters and
+// CR LF, and nothing else, confirms, and a key takes the window away.
+TEST_F(ExportTest, YesWritesTheLinesIntoTheNamedFile) {
+  Issue("1997-03", {"Hallo Welt\r\nZweite Zeile\x1a"});
+  Background();
+  const std::string before = ScreenDump();
+  ASSERT_EQ(Export(0, "").kind, RunOutcome::kWaitingForKey);
+  ExpectScreen("export_dialog");
+  EXPECT_TRUE(Files().empty()) << "nothing is written before the answer";
+
+  ASSERT_EQ(Export(0, "J").kind, RunOutcome::kWaitingForKey);
+  ExpectScreen("export_done");
+  const std::string expected = Padded(" Hallo Welt", 80) + "\r\n" + Padded(" \nZweite Zeile", 80) + "\r\n";
+  EXPECT_EQ(dir()->Read("03971000.005"), expected);
+  EXPECT_EQ(dir()->Read("ZEIG"), expected) << "the line file belongs to the post too";
+  EXPECT_EQ(g_text.prepared_post, 0);
+
+  Background();  // the runs above stopped with the window open
+  ASSERT_EQ(Export(0, "J" + ExtKey(0x48)).kind, RunOutcome::kReturned);
+  EXPECT_TRUE(g_headless.keys.empty()) << "the wait took the extended key whole";
+  EXPECT_EQ(ScreenDump(), before);
+  EXPECT_EQ(Files(), Names{"03971000.005"});
+  struct stat st {};
+  ASSERT_EQ(stat("03971000.005", &st), 0);
+  EXPECT_EQ(st.st_mode & 0044, 0044u) << "an ordinary file, readable like any other";
+}
+
+// What the dialog shows and which file it names, in each edition: E-WIRLO
+// pads the category of the name to four digits, EWIRLO writes it as it is
+// (and one blank behind the name). Answers name their reference, with "20"
+// before a year below 90. A "/" of the issue name never reaches the file
+// name.
+TEST_F(ExportTest, DialogTextsAndFileNames) {
+  struct Case {
+    const Edition* edition;
+    std::string issue;
+    PostHeader post;
+    std::string row9;
+    std::string file;
+  };
+  const Case cases[] = {
+      {&kMultiEdition, "1997-03", MakePost('I', 1000, 5, "A", "T"), "1997-03-1000-005   Info ",
+       "03971000.005"},
+      {&kSingleEdition, "1997-03", MakePost('I', 1000, 5, "A", "T"), "1997-03-1000-005   Info ",
+       "03971000.005"},
+      {&kMultiEdition, "1997-03", MakePost('F', 300, 42, "A", "T"), "1997-03-300-042   Frage ",
+       "03970300.042"},
+      {&kSingleEdition, "1997-03", MakePost('F', 300, 42, "A", "T"), "1997-03-300-042   Frage ",
+       "0397300.042"},
+      {&kMultiEdition, "1997-03", MakeAnswer(2100, 9, "A", 97, 2, 2100, 17),
+       "1997-03-2100-009    Antwort zu:   1997-02-2100-017", "03972100.009"},
+      {&kSingleEdition, "2003-11", MakeAnswer(1000, 1, "A", 3, 10, 300, 7),
+       "2003-11-1000-001    Antwort zu:   2003-10-300-007", "11031000.001"},
+      {&kMultiEdition, "ab/cd/ef", MakePost('I', 1000, 5, "A", "T"), "ab/cd/ef-1000-005   Info ",
+       "_e_c1000.005"},
+      {&kMultiEdition, "97", MakePost('I', 1000, 5, "A", "T"), "97-1000-005   Info ", "1000.005"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.edition->program_name) + " " + c.row9);
+    InstallHeadless();
+    UseEdition(*c.edition);
+    const auto slash = c.issue.rfind('/');
+    if (slash != std::string::npos)
+      std::filesystem::create_directories(dir()->path() + "/" + c.issue.substr(0, slash));
+    Issue(c.issue, {"Text\x1a"}, {c.post});
+    ASSERT_EQ(Export(0, "").kind, RunOutcome::kWaitingForKey);
+    EXPECT_EQ(TextAt(16, 9, static_cast<int>(c.row9.size()) + 1), c.row9 + " ");
+    const std::string label = "Textinhalt schreiben in ASCII-Datei:  " + c.file;
+    EXPECT_EQ(TextAt(16, 12, static_cast<int>(label.size())), label);
+    EXPECT_EQ(AttrAt(16 + static_cast<int>(label.size()), 12), c.edition->multi_issue ? 30 : 31)
+        << "EWIRLO writes a blank behind the name";
+    ASSERT_EQ(Export(0, "J ").kind, RunOutcome::kReturned);
+    EXPECT_TRUE(dir()->Exists(c.file)) << "in the current directory";
+    std::filesystem::remove(dir()->path() + "/" + c.file);
+    EXPECT_EQ(Files(), slash == std::string::npos ? Names{} : Names{"ab"}) << "and nowhere else";
+    if (slash != std::string::npos) std::filesystem::remove_all(dir()->path() + "/ab");
+  }
+}
+
+// N and ESC write nothing and give the screen back; other keys are not an
+// answer.
+TEST_F(ExportTest, NoLeavesNoFileBehind) {
+  Issue("1997-03", {"Text\x1a"});
+  Background();
+  const std::string before = ScreenDump();
+  for (const std::string& keys : {std::string("n"), std::string("xN"), std::string("\x1b")}) {
+    ASSERT_EQ(Export(0, keys).kind, RunOutcome::kReturned) << keys;
+    EXPECT_EQ(ScreenDump(), before);
+    EXPECT_TRUE(Files().empty());
+  }
+}
+
+// A second export of the same post replaces the file, and does not read the
+// memo file again (it is gone by then). Exporting post A while post B is the
+// prepared one leaves A's lines in the line file.
+TEST_F(ExportTest, ExportingAgainReplacesTheFileFromThePreparedLines) {
+  Issue("1997-03", {"Erster Text\x1a", "Zweiter Text\x1a"});
+  dir()->Write("03971000.005", std::string(5000, 'x'));
+  ASSERT_EQ(Export(0, "J ").kind, RunOutcome::kReturned);
+  const std::string first = Padded(" Erster Text", 80) + "\r\n";
+  EXPECT_EQ(dir()->Read("03971000.005"), first);
+
+  std::filesystem::rename(dir()->path() + "/1997-03.DBT", dir()->path() + "/kept");
+  dir()->Write("03971000.005", "changed by hand");
+  ASSERT_EQ(Export(0, "J ").kind, RunOutcome::kReturned);
+  EXPECT_EQ(dir()->Read("03971000.005"), first);
+  std::filesystem::rename(dir()->path() + "/kept", dir()->path() + "/1997-03.DBT");
+
+  ASSERT_EQ(Export(1, "J ").kind, RunOutcome::kReturned);
+  EXPECT_EQ(dir()->Read("03971000.006"), Padded(" Zweiter Text", 80) + "\r\n");
+  EXPECT_EQ(dir()->Read("ZEIG"), Padded(" Zweiter Text", 80) + "\r\n");
+  EXPECT_EQ(g_text.prepared_post, 1);
+}
+
+// A file that cannot be written ends the program with the run-time error
+// report; the old file stays whole and no part of the new one is left.
+TEST_F(ExportTest, FailuresKeepTheOldFileAndLeaveNoPartialFile) {
+  struct Case {
+    const char* what;
+    DosFault fault;
+    int code;
+  };
+  const Case cases[] = {
+      {"full disk", DosFault{DosOp::kWrite, 0, kDosDiskWriteError}, kDosDiskWriteError},
+      {"directory not writable", DosFault{DosOp::kCreate, 0, kDosAccessDenied}, kDosAccessDenied},
+      {"closing fails", DosFault{DosOp::kClose, 1, kDosDiskWriteError}, kDosDiskWriteError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InstallHeadless();
+    Issue("1997-03", {std::string(3000, 'w') + "\x1a"});
+    dir()->Write("03971000.005", "old contents");
+    // The text is prepared beforehand, so that the failure hits the export
+    // file (the line file is closed after reading it, then the export file).
+    g_text.current_post_header = Post(0);
+    ASSERT_EQ(RunScreen([] { PrepareText(0, false); }).kind, RunOutcome::kReturned);
+    g_dos_fault = c.fault;
+    const RunOutcome o = Export(0, "J ");
+    g_dos_fault = DosFault{};
+    ASSERT_EQ(o.kind, RunOutcome::kEnded);
+    EXPECT_TRUE(o.runtime_error);
+    EXPECT_EQ(o.exit_code, c.code);
+    EXPECT_EQ(dir()->Read("03971000.005"), "old contents");
+    EXPECT_EQ(Files(), Names{"03971000.005"});
+  }
+  // A directory of the file's name: access denied, the directory untouched.
+  std::filesystem::remove(dir()->path() + "/03971000.005");
+  std::filesystem::create_directory(dir()->path() + "/03971000.005");
+  dir()->Write("03971000.005/inside", "kept");
+  const RunOutcome o = Export(0, "J ");
+  ASSERT_EQ(o.kind, RunOutcome::kEnded);
+  EXPECT_EQ(o.exit_code, kDosAccessDenied);
+  EXPECT_EQ(dir()->Read("03971000.005/inside"), "kept");
+  EXPECT_EQ(Files(), Names{"03971000.005"});
+}
+
+TEST_F(ExportTest, SingleEditionDialogAndConfirmation) {
+  UseEdition(kSingleEdition);
+  Issue("1997-02", {"Text\x1a"}, {MakeAnswer(2100, 3, "Erna", 97, 1, 1000, 8)});
+  Background();
+  ASSERT_EQ(Export(0, "y").kind, RunOutcome::kWaitingForKey);
+  ExpectScreen("export_done_single");
+  // EWIRLO reads one key byte after the confirmation: the scan code of an
+  // extended key is left for the next read.
+  ASSERT_EQ(Export(0, "\r" + ExtKey(0x48)).kind, RunOutcome::kReturned);
+  EXPECT_EQ(g_headless.keys.size(), 1u);
+}
+
+}  // namespace
