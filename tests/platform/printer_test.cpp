@@ -183,7 +183,7 @@ TEST_F(HostPrinterTest, CommandThatFailsDeselectsThePrinter) {
 TEST_F(HostPrinterTest, CommandWordsAreNotInterpreted) {
   Lpt1("|touch made;touch-not-run $(touch also-not-run)");
   EXPECT_EQ(PrinterDeviceTest(), 0);
-  EXPECT_TRUE(PrintAll("x"));
+  PrintAll("x");  // touch reads no input: it may be gone before the byte
   PrinterEndJob();
   EXPECT_TRUE(dir()->Exists("made;touch-not-run"));
   EXPECT_TRUE(dir()->Exists("$(touch"));
