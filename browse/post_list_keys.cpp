@@ -10,6 +10,8 @@
 #include "browse/viewer.h"
 #include "issue/issue_state.h"
 #include "issue/store.h"
+#include "output/export.h"
+#include "output/print.h"
 #include "platform/keys.h"
 #include "screen/edition.h"
 #include "screen/toolkit.h"
@@ -151,6 +153,21 @@ ListStep plk_Search() {
   return ListStep::kStay;
 }
 
+// Export and printing work on the current post; row 25 is cleared in the
+// list's key-line attribute first and the key line comes back afterwards.
+ListStep plk_Export() {
+  ClearRow(25, static_cast<uint8_t>(0x1F + ListBackground()));
+  ExportPost(g_list.current_post);
+  DrawListFooter();
+  return ListStep::kStay;
+}
+
+ListStep plk_Print() {
+  StartPrintout(g_list.current_post, false, static_cast<uint8_t>(0x1F + ListBackground()));
+  DrawListFooter();
+  return ListStep::kStay;
+}
+
 ListStep plk_Leave() {
   FlushKeyboard();
   return ListStep::kLeave;
@@ -216,12 +233,8 @@ constexpr ListKey kListKeys[] = {
     {keys::kEsc, false, WhenEmpty::kRun, plk_Leave},
     {scan::kRight, false, WhenEmpty::kRun, plk_Leave},
     {'R', false, WhenEmpty::kRun, plk_Leave},  // "Rubi's": back to the table of contents
-    // Export: ClearRow 25 in 1Fh + background, ExportPost of the current
-    // post, DrawListFooter.
-    {'E', false, WhenEmpty::kSiren, nullptr},
-    // Printing: StartPrintout of the current post (it clears row 25 in
-    // 1Fh + background), DrawListFooter.
-    {'D', false, WhenEmpty::kSiren, nullptr},
+    {'E', false, WhenEmpty::kSiren, plk_Export},
+    {'D', false, WhenEmpty::kSiren, plk_Print},
     {'S', false, WhenEmpty::kRun, plk_Search},
     // The contributor card: ClearRow 25, the card of the current post,
     // DrawListFooter.

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "issue/issue_state.h"
+#include "issue/post_names.h"
 #include "issue/prepare_text.h"
 #include "platform/file_replace.h"
 #include "platform/program_end.h"
+#include "platform/temp_files.h"
 #include "screen/edition.h"
 #include "screen/toolkit.h"
 
@@ -26,41 +28,12 @@ void ex_Text(int x, int y, std::string_view s) {
   WriteGlyphs(s.substr(0, static_cast<std::size_t>(std::max(0, kX2 - x))));
 }
 
-std::string ex_Chars(const std::string& s, std::size_t pos, std::size_t len) {
-  return pos - 1 < s.size() ? s.substr(pos - 1, len) : std::string();
-}
-
-// Issue number, two-digit year, category, ".", post number: 03971000.005
-// for post 5 of category 1000 in 1997-03. E-WIRLO pads the category to four
-// digits, EWIRLO writes it as it is. The issue name is taken by character
-// positions, whatever its form; a "/" from it becomes "_", so the file
-// always lands in the current directory.
-std::string ex_FileName(const PostHeader& h) {
-  const std::string& issue = g_issue.current_issue_name;
-  std::string name = ex_Chars(issue, 6, 2) + ex_Chars(issue, 3, 2) +
-                     (g_edition->multi_issue ? ZeroPad(h.category, 4) : std::to_string(h.category)) + "." +
-                     ZeroPad(h.post_number, 3);
-  std::replace(name.begin(), name.end(), '/', '_');
-  return name;
-}
-
-std::string ex_Reference(const PostHeader& h) {
-  return std::string(h.ref_year >= 90 ? "19" : "20") + ZeroPad(h.ref_year, 2) + "-" +
-         ZeroPad(h.ref_issue, 2) + "-" + std::to_string(h.ref_category) + "-" + ZeroPad(h.ref_number, 3);
-}
-
 bool ExportDialog(const PostHeader& h, const std::string& file_name) {
   OpenFrame(kX1, kY1, kX2, kY2, 218, 127, 127);
-  g_console.attr = 127;
-  MoveCursor(16, 7);
-  WriteText(" Export in eine mit DOS- EDIT bearbeitbare Datei? ");
-  g_console.attr = 30;
-  for (int y = 8; y <= 13; ++y) {
-    MoveCursor(15, y);
-    WriteText(PadRight(" ", 52));
-  }
-  std::string what =
-      g_issue.current_issue_name + "-" + std::to_string(h.category) + "-" + ZeroPad(h.post_number, 3);
+  WriteAt(16, 7, 127, " Export in eine mit DOS- EDIT bearbeitbare Datei? ");
+  // A yellow-on-blue panel over columns 15 to 66.
+  for (int y = 8; y <= 13; ++y) WriteAt(15, y, 30, PadRight(" ", 52));
+  std::string what = PostLabel(g_issue.current_issue_name, h);
   switch (h.post_type) {
     case 'I':
       what += "   Info ";
@@ -69,7 +42,7 @@ bool ExportDialog(const PostHeader& h, const std::string& file_name) {
       what += "   Frage ";
       break;
     case 'A':
-      what += "    Antwort zu:   " + ex_Reference(h);
+      what += "    Antwort zu:   " + ReferenceLabel(h);
       break;
     default:
       break;
@@ -78,8 +51,7 @@ bool ExportDialog(const PostHeader& h, const std::string& file_name) {
   ex_Text(16, 10, Topic(h));
   g_console.attr = 31;
   ex_Text(16, 12, "Textinhalt schreiben in ASCII-Datei:  " + file_name + (g_edition->multi_issue ? "" : " "));
-  MoveCursor(36, 14);
-  WriteText("  J / N  ");
+  WriteAt(36, 14, 31, "  J / N  ");
   return ReadYesNo();
 }
 
@@ -91,7 +63,7 @@ void ex_WriteFile(const std::string& name) {
   FileReplacement out;
   DosCheck(DosReplaceBegin(name, &out));
   DosFile lines;
-  int rc = DosOpenRead(kLineFileName, &lines);
+  int rc = DosOpenRead(TempFilePath(TempFile::kLineFile), &lines);
   char buf[32 * 1024];
   while (rc == kDosOk) {
     uint32_t got = 0;
@@ -114,17 +86,14 @@ void ExportPost(uint16_t post) {
   // E-WIRLO's post is in the current post header; EWIRLO's is the list's
   // current post, read from its table entry.
   const PostHeader h = multi ? g_text.current_post_header : Post(post);
-  g_text.export_name = ex_FileName(h);
+  g_text.export_name = ExportFileName(g_issue.current_issue_name, h);
   if (ExportDialog(h, g_text.export_name)) {
-    MoveCursor(38, 14);
-    WriteText(" J A ");
+    WriteAt(38, 14, 31, " J A ");
     // The lines of the line file, prepared now unless the post is the
     // prepared one (then the memo file is not read again).
     PrepareText(post, false);
     ex_WriteFile(g_text.export_name);
-    g_console.attr = 127;
-    MoveCursor(18, 15);
-    WriteText("Datei wurde im aktuellen Verzeichnis erstellt.");
+    WriteAt(18, 15, 127, "Datei wurde im aktuellen Verzeichnis erstellt.");
     ShowContinueMarker(36, 16, 127);
     if (multi)
       WaitKey();

@@ -9,11 +9,14 @@
 #include <string>
 
 #include "issue/issue_state.h"
+#include "issue/post_names.h"
 #include "issue/prepare_text.h"
 #include "platform/cp437.h"
 #include "platform/dosfile.h"
+#include "platform/keys.h"
 #include "platform/printer.h"
 #include "platform/program_end.h"
+#include "platform/temp_files.h"
 #include "screen/edition.h"
 #include "screen/toolkit.h"
 
@@ -33,12 +36,6 @@ constexpr char kFormFeed = '\x0C';
 constexpr unsigned kMultiPageLines = 58;
 constexpr unsigned kSinglePageLimit = 57;
 
-void pr_Text(int x, int y, uint8_t attr, std::string_view s) {
-  MoveCursor(x, y);
-  g_console.attr = attr;
-  WriteText(s);
-}
-
 uint8_t pr_Service(uint8_t ah, uint8_t al) {
   const Regs r = CallPrinterService(Regs{static_cast<uint16_t>(ah << 8 | al), 0, 0, 0, 0});
   return static_cast<uint8_t>(r.ax >> 8);
@@ -50,18 +47,16 @@ uint8_t pr_Service(uint8_t ah, uint8_t al) {
 void PrinterErrorDialog() {
   const uint8_t word_attr = IsMonochrome() ? 112 : 118;
   OpenFrame(25, 8, 56, 13, 218, 94, 94);
-  pr_Text(34, 9, 94, "Druckerfehler");
-  pr_Text(34, 10, 94, std::string(13, '"'));
-  pr_Text(29, 12, 127, " A ");
-  pr_Text(32, 12, word_attr, "bbrechen ");
-  pr_Text(43, 12, 127, " W ");
-  pr_Text(46, 12, word_attr, "eiter ");
+  WriteAt(34, 9, 94, "Druckerfehler");
+  WriteAt(34, 10, 94, std::string(13, '"'));
+  WriteAt(29, 12, 127, " A ");
+  WriteAt(32, 12, word_attr, "bbrechen ");
+  WriteAt(43, 12, 127, " W ");
+  WriteAt(46, 12, word_attr, "eiter ");
   FlushKeyboard();
   uint8_t key = 0;
-  do {
-    key = ReadKeyCode();
-    if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 32);
-  } while (key != 13 && key != 27 && key != 'A' && key != 'W');
+  do key = ReadKey(KeyRule{.upper_case = true});
+  while (key != keys::kEnter && key != keys::kEsc && key != 'A' && key != 'W');
   RestoreArea(25, 8, 56, 13);
   g_print.give_up = key == 27 || key == 'A';
 }
@@ -110,15 +105,12 @@ void pr_Begin() {
 
 std::string pr_Topic(const PostHeader& h) { return std::string(Topic(h)); }
 
-// 90 and up are 19xx, the rest 20xx.
-std::string pr_Century(const PostHeader& h) { return h.ref_year >= 90 ? "19" : "20"; }
-
 // The line file's lines, 80 characters each (the CR LF of every 82-byte
 // line is left out), handed one by one to print_line until it says stop.
 template <typename PrintLineFn>
 void pr_EachLine(PrintLineFn print_line) {
   DosFile f;
-  DosCheck(DosOpenRead(kLineFileName, &f));
+  DosCheck(DosOpenRead(TempFilePath(TempFile::kLineFile), &f));
   constexpr uint32_t kChunkLines = 64;
   char buf[kChunkLines * kLineRecordBytes];
   bool go_on = true;
@@ -141,10 +133,12 @@ void pr_PrintPostMulti(uint16_t post, bool from_viewer) {
   g_print.printed_line_total += 2;
   PrintString(" ZEK " + n + "-" + RightAligned(h.category, 4) + "-" + ZeroPad(h.post_number, 3));
   if (h.post_type == 'A') {
+    // "1997-02" in three strings, each with its own status read.
+    const std::string issue = ReferenceIssueName(h);
     PrintString("  " + std::string(Pseudonym(h)) + "   Antwort zu:  ");
-    PrintString(pr_Century(h));
-    PrintString(ZeroPad(h.ref_year, 2) + "-");
-    PrintString(ZeroPad(h.ref_issue, 2) + "-");
+    PrintString(issue.substr(0, 2));
+    PrintString(issue.substr(2, 3));
+    PrintString(issue.substr(5) + "-");
     PrintString(RightAligned(h.ref_category, 4) + "-");
     PrintLine(ZeroPad(h.ref_number, 3));
     PrintLine(" Thema:  " + pr_Topic(h) + "\n");
@@ -187,11 +181,9 @@ void pr_Write(std::string_view s) { DosCheck(PrinterDeviceWrite(s)); }
 void pr_PrintPostSingle(uint16_t post) {
   const PostHeader& h = Post(post);
   g_print.page_lines = 2;
-  pr_Write("ZEK " + g_issue.current_issue_name + "-" + std::to_string(h.category) + "-" +
-           ZeroPad(h.post_number, 3));
+  pr_Write("ZEK " + PostLabel(g_issue.current_issue_name, h));
   if (h.post_type == 'A') {
-    pr_Write("  Antwort zu:  " + pr_Century(h) + ZeroPad(h.ref_year, 2) + "-" + ZeroPad(h.ref_issue, 2) +
-             "-" + std::to_string(h.ref_category) + "-" + ZeroPad(h.ref_number, 3) + "\r\n");
+    pr_Write("  Antwort zu:  " + ReferenceLabel(h) + "\r\n");
     pr_Write("Thema:  " + pr_Topic(h) + "\n\r\n");
     g_print.page_lines = 3;
   } else {

@@ -34,6 +34,8 @@ std::string UsageText(const Edition& e) {
   // post list.
   s += "  Post list       Up/Down, PgUp/PgDn, Home/End, Ctrl+Home/End move; Enter or L\n";
   s += "                  reads the post, S searches, ESC back\n";
+  s += "                  D prints the post, E exports its text into a file in the\n";
+  s += "                  current directory (03971000.005: issue 1997-03, 1000-005)\n";
   s += "                  ? shows the sender's card, F1 help on the keys\n";
   if (multi) {
     s += "                  < follows an answer back to the post it answers, and on\n";
@@ -55,6 +57,7 @@ std::string UsageText(const Edition& e) {
   s += "  N   \"Runtime error N\": a file operation failed; N is the DOS error number\n";
   s += "      (2 = file not found, 5 = access denied, 8 = not enough memory,\n";
   s += "      101 = disk write error ...);\n";
+  if (!multi) s += "      160 = the printer did not take the printout;\n";
   s += "      the run directory with the temporary files is kept (the next start\n";
   s += "      removes it)\n";
   s += "  64  an option the program does not know (a usage line on standard error)\n";
@@ -72,5 +75,10 @@ std::string UsageText(const Edition& e) {
   s += "  ESCDELAY  milliseconds to wait after a lone ESC for the rest of a key (25)\n";
   s += "  TMPDIR    where the run directory is made (/tmp)\n";
   s += "  WIRLO_TERM_LOG  a file to append a log of the terminal layer to\n";
+  s += "  LPT1      where printouts go: a path (a printer device such as /dev/lp0 or\n";
+  s += "            /dev/usb/lp0, or a file the bytes are appended to), or |COMMAND\n";
+  s += "            (run without a shell, one job a run of pages, the printout on\n";
+  s += "            its standard input, e.g. \"|lp -d office\"); unset: lp when lpstat -d\n";
+  s += "            names a default printer, else /dev/lp0. The bytes are code page 437.\n";
   return s;
 }

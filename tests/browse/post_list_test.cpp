@@ -11,6 +11,7 @@
 #include "issue/prepare_text.h"
 #include "issue/store.h"
 #include "platform/cp437.h"
+#include "platform/printer.h"
 #include "platform/xms.h"
 #include "search/criteria.h"
 #include "search/selection.h"
@@ -677,6 +678,41 @@ TEST_F(PostListTest, WholeScreens) {
   OpenAllCategories(mixed);
   List(Times(kDown, 6));
   ExpectScreen("post_list_all_categories");
+}
+
+// The list as it looks: every row's text, and the colours of rows 1 to 24
+// (row 25 is cleared in the key line's colour before an action).
+std::string ListLooks() {
+  std::string s;
+  for (int y = 1; y <= 25; ++y) {
+    s += RowText(y) + "\n";
+    for (int x = 1; x <= 80 && y < 25; ++x) s += static_cast<char>(AttrAt(x, y));
+  }
+  return s;
+}
+
+// E exports and D prints the post under the cursor; afterwards the list
+// and its key line are as before, in both editions.
+TEST_F(PostListTest, ExportAndPrintTheCurrentPost) {
+  for (const Edition* e : {&kMultiEdition, &kSingleEdition}) {
+    SCOPED_TRACE(e->program_name);
+    UseEdition(*e);
+    InstallHeadlessPrinter();
+    OpenCategory(Numbered(5));
+    List(Times(kDown, 2));
+    const std::string list_screen = ListLooks();
+
+    List(Times(kDown, 2) + "E");
+    EXPECT_EQ(TextAt(16, 9, 24), "1997-01-1000-003   Info ");
+    List(Times(kDown, 2) + "EJ ");
+    EXPECT_TRUE(dir()->Exists("01971000.003"));
+    EXPECT_EQ(ListLooks(), list_screen);
+
+    List(Times(kDown, 2) + "D" + (e->multi_issue ? "N" : ""));
+    EXPECT_EQ(g_headless_printer.bytes.substr(0, 22),
+              e->multi_issue ? " ZEK 1997-01-1000-003 " : "ZEK 1997-01-1000-003  ");
+    EXPECT_EQ(ListLooks(), list_screen);
+  }
 }
 
 }  // namespace
