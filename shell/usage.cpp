@@ -79,6 +79,7 @@ std::string UsageText(const Edition& e) {
   s += "            /dev/usb/lp0, or a file the bytes are appended to), or |COMMAND\n";
   s += "            (run without a shell, one job a run of pages, the printout on\n";
   s += "            its standard input, e.g. \"|lp -d office\"); unset: lp when lpstat -d\n";
-  s += "            names a default printer, else /dev/lp0. The bytes are code page 437.\n";
+  s += "            names a default printer, else /dev/lp0. The bytes are code page\n";
+  s += "            437 text, as a PC printer takes them.\n";
   return s;
 }
