@@ -93,7 +93,7 @@ void pr_SendOrGiveUp(std::string_view s) {
   SendString(s);
   if (g_print.give_up) {
     g_print.print_enabled = false;
-    PrinterEndJob();
+    PrinterEndJob();  // how the job ended is no news after the give-up
   }
 }
 
@@ -200,8 +200,8 @@ void pr_PrintPostSingle(uint16_t post) {
   });
   if (g_print.page_lines > 1) pr_Write("\n\n\r\n");
   // Each printout is a run of pages of its own: a print command's job
-  // ends with it.
-  PrinterEndJob();
+  // ends with it, and a job that failed is a write that failed.
+  DosCheck(PrinterEndJob());
 }
 
 }  // namespace

@@ -50,7 +50,10 @@ uint8_t hp_Print(uint8_t c) {
 
 uint8_t hp_Status() { return g_headless_printer.present && hp_OnLine() ? kReady : kOffLine; }
 
-void hp_EndJob() { g_headless_printer.job_ends.push_back(g_headless_printer.bytes.size()); }
+bool hp_EndJob() {
+  g_headless_printer.job_ends.push_back(g_headless_printer.bytes.size());
+  return true;
+}
 
 }  // namespace
 
@@ -76,7 +79,7 @@ int PrinterDeviceWrite(std::string_view bytes) {
   return 0;
 }
 
-void PrinterEndJob() { g_printer.hooks.end_job(); }
+int PrinterEndJob() { return g_printer.hooks.end_job() ? 0 : kDosDeviceWriteFault; }
 
 PrinterHooks HeadlessPrinterHooks() { return PrinterHooks{hp_Test, hp_Print, hp_Status, hp_EndJob}; }
 

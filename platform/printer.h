@@ -40,8 +40,8 @@ struct PrinterHooks {
   uint8_t (*status)();
   // A run of pages is complete (the user gave up, the printout ended, the
   // program ends): a print command's job is closed. Bytes printed after it
-  // start a new job.
-  void (*end_job)();
+  // start a new job. False when the job ended with a failure.
+  bool (*end_job)();
 };
 
 struct PrinterState {
@@ -63,7 +63,9 @@ Regs CallPrinterService(Regs in);
 // the printer, 0 when all were taken, else kDosDeviceWriteFault.
 int PrinterDeviceTest();
 int PrinterDeviceWrite(std::string_view bytes);
-void PrinterEndJob();
+// The end of a run of pages: 0, or kDosDeviceWriteFault when the print
+// command's job failed.
+int PrinterEndJob();
 
 // The headless printer: records every byte it takes. It can be absent (the
 // printer test fails), and it can go off line once a given number of bytes

@@ -344,11 +344,12 @@ uint8_t hh_Status() {
   }
 }
 
-void hh_EndJob() {
+bool hh_EndJob() {
   HostPrinterState& h = H();
-  if (h.kind == HostPrinterState::kCommand) hpr_EndJob();
+  const bool ok = h.kind != HostPrinterState::kCommand || hpr_EndJob();
   hpr_ClosePath();
   h.failed = false;
+  return ok;
 }
 
 }  // namespace

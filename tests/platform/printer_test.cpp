@@ -174,7 +174,7 @@ TEST_F(HostPrinterTest, CommandThatFailsDeselectsThePrinter) {
   EXPECT_FALSE(Selected(Service(2, 0)));
   EXPECT_TRUE(PrintAll("two"));
   EXPECT_TRUE(Selected(Service(2, 0)));
-  PrinterEndJob();
+  EXPECT_EQ(PrinterEndJob(), kDosDeviceWriteFault) << "the end of a job tells of its failure";
   EXPECT_EQ(Jobs(), (std::vector<std::string>{"one\x0c", "two"}));
 }
 
