@@ -1,0 +1,207 @@
+"""Printing and export of one post, as a person would use them, on the sample
+issue 1997-01: E exports a post into its file, compared byte for byte with
+the lines worked out here from the issue files; D prints it into a file named
+by LPT1, compared byte for byte too; a print command that fails brings up the
+"Druckerfehler" dialog in E-WIRLO and ends EWIRLO with the run-time error
+report; a printer that is not there shows the error box."""
+
+import os
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tmuxdrive  # noqa: E402
+from tmuxdrive import Pane, expect_run, sample_files  # noqa: E402
+
+SAMPLES = ["1997-01.DBF", "1997-01.DBT"]
+
+
+def read_post(folder, category, number):
+    """Type, pseudonym, topic and memo text (up to its end byte) of a post of
+    1997-01, read from the sample files as dBASE III lays them out."""
+    with open(os.path.join(folder, "1997-01.DBF"), "rb") as f:
+        d = f.read()
+    header, length = struct.unpack("<HH", d[8:12])
+    fields, at, offset = {}, 32, 1
+    while d[at] != 0x0D:
+        name = d[at:at + 11].split(b"\0")[0].decode()
+        fields[name] = (offset, d[at + 16])
+        offset += d[at + 16]
+        at += 32
+
+    def field(rec, name):
+        o, n = fields[name]
+        return rec[o:o + n]
+
+    for i in range((len(d) - header) // length):
+        rec = d[header + i * length:header + (i + 1) * length]
+        if int(field(rec, "RUBRIK")) == category and int(field(rec, "NUMMER")) == number:
+            break
+    else:
+        raise AssertionError("no post %d-%d" % (category, number))
+    with open(os.path.join(folder, "1997-01.DBT"), "rb") as f:
+        memo = f.read()
+    text = memo[512 * int(field(rec, "TEXT")):]
+    return field(rec, "ART"), field(rec, "PSEUDO"), field(rec, "THEMA"), text[:text.index(b"\x1a")]
+
+
+def multi_lines(text):
+    """E-WIRLO's lines of a text: column 1 blank, text from column 2; CR ends
+    a line, every other byte is placed; a full line moves its last word on
+    when the blank before it lies beyond column 40. 80 characters and CR LF
+    each."""
+    out, line = [], bytearray(b" " * 80)
+    col = 2
+
+    def emit():
+        out.append(bytes(line) + b"\r\n")
+        line[:] = b" " * 80
+
+    pending = list(text)
+    i = 0
+    while i < len(pending):
+        b = pending[i]
+        i += 1
+        if b == 13:
+            emit()
+            col = 2
+            continue
+        line[col - 1] = b
+        col += 1
+        if col <= 80:
+            continue
+        if line[79] < 33:
+            emit()
+            col = 2
+            continue
+        k = 79
+        while line[k - 1] >= 33:
+            k -= 1
+        if k <= 40:
+            emit()
+            col = 2
+            continue
+        carry = bytes(line[k:80])
+        line[k:80] = b" " * (80 - k)
+        emit()
+        col = 2
+        pending[i:i] = list(carry)
+    emit()  # the end byte writes the line in progress
+    return b"".join(out)
+
+
+def to_multi_list(p):
+    """From the start of e-wirlo 1997-01 to the list of category 1000."""
+    p.wait_for("E-WIRLO  Version 2.0")
+    p.keys("Enter")
+    p.wait_for("Falls es interesiert")
+    p.keys("Enter")
+    p.wait_for("Der Inhalt")
+    p.keys("Enter")
+    p.wait_for("1997-01-1000")
+    p.wait_for(" F1=Hilfe ")
+
+
+def to_single_list(p):
+    p.wait_for("Einige Anmerkungen")
+    p.keys("Enter")
+    p.wait_for("Eine leider erforderliche Vorbemerkung")
+    p.keys("Enter")
+    p.wait_for(" 1997-01  Der Inhalt ")
+    p.keys("Enter")
+    p.wait_for("1997-01-1000")
+
+
+def multi_end(p):
+    p.keys("Escape")
+    p.wait_for("Der Inhalt")
+    p.keys("Escape")
+    p.wait_for("S T A R T")
+    p.type("9")
+    assert p.wait_exit() == 0
+    assert p.terminal_restored() is None
+
+
+def test_multi_export_and_print_to_a_file(args):
+    with Pane([args.multi, "1997-01"], env={"LPT1": "drucker.prn"},
+              files=sample_files(args.source, SAMPLES)) as p:
+        to_multi_list(p)
+        kind, _, topic, text = read_post(p.cwd, 1000, 1)
+        assert kind == b"I"
+        lines = multi_lines(text)
+
+        p.type("E")
+        p.wait_for("Export in eine mit DOS- EDIT bearbeitbare Datei?")
+        p.expect_screen("multi_export_dialog")
+        assert not os.path.exists(os.path.join(p.cwd, "01971000.001"))
+        p.type("J")
+        p.wait_for("Datei wurde im aktuellen Verzeichnis erstellt.")
+        p.keys("Enter")
+        p.wait_gone("Export in eine")
+        expect_run(p.cells(), 2, 25, " F1=Hilfe ", 0x5B)
+        with open(os.path.join(p.cwd, "01971000.001"), "rb") as f:
+            assert f.read() == lines
+
+        p.type("D")
+        p.wait_for("Seitenvorschub?  (J / N)")
+        p.type("N")
+        p.wait_gone("Seitenvorschub?")
+        p.wait_for(" F1=Hilfe ")
+        with open(os.path.join(p.cwd, "drucker.prn"), "rb") as f:
+            printed = f.read()
+        assert printed == b" ZEK 1997-01-1000-001  Info  " + topic + b"\n\r\n" + lines + b"\n\n\r\n", printed[:200]
+        multi_end(p)
+
+
+def test_multi_failing_print_command(args):
+    with Pane([args.multi, "1997-01"], env={"LPT1": "|false"}, files=sample_files(args.source, SAMPLES)) as p:
+        to_multi_list(p)
+        p.type("D")
+        # The command ends before it has the printout, or ends its job with a
+        # failure at the form feed: the dialog comes either way.
+        p.wait_until(lambda: p.contains("Druckerfehler") or p.contains("Seitenvorschub?"), 10, "the printout")
+        at_the_end = not p.contains("Druckerfehler")
+        if at_the_end:
+            p.type("J")
+            p.wait_for("Druckerfehler")
+        expect_run(p.cells(), 34, 9, "Druckerfehler", 0x5E)
+        expect_run(p.cells(), 29, 12, " A ", 0x7F)
+        expect_run(p.cells(), 43, 12, " W ", 0x7F)
+        p.type("A")
+        p.wait_gone("Druckerfehler")
+        if not at_the_end:
+            p.wait_for("Seitenvorschub?  (J / N)")
+            p.type("N")
+        p.wait_for(" F1=Hilfe ")
+        multi_end(p)
+
+
+def test_single_failing_print_command(args):
+    with Pane([args.single, "1997-01"], env={"LPT1": "|false"}, files=sample_files(args.source, SAMPLES)) as p:
+        to_single_list(p)
+        p.type("D")
+        assert p.wait_exit() == 160
+        assert p.terminal_restored() is None
+        p.wait_for("Runtime error 160")
+
+
+def test_no_printer(args):
+    for prog in (args.multi, args.single):
+        with Pane([prog, "1997-01"], env={"LPT1": "kein/drucker"}, files=sample_files(args.source, SAMPLES)) as p:
+            if prog == args.multi:
+                to_multi_list(p)
+            else:
+                to_single_list(p)
+            p.type("D")
+            p.wait_for("K E I N   D R U C K E R  vorhanden !")
+            if prog == args.multi:
+                p.expect_screen("multi_no_printer")
+            p.keys("Enter")
+            p.wait_gone("K E I N")
+            p.wait_for(" F1=Hilfe ")
+            assert not os.path.exists(os.path.join(p.cwd, "kein"))
+
+
+if __name__ == "__main__":
+    tmuxdrive.run([test_multi_export_and_print_to_a_file, test_multi_failing_print_command,
+                   test_single_failing_print_command, test_no_printer])
