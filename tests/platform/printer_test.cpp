@@ -191,4 +191,41 @@ TEST_F(HostPrinterTest, CommandWordsAreNotInterpreted) {
   EXPECT_FALSE(dir()->Exists("made"));
 }
 
+// LPT1 unset: the spooler's default printer through lp when lpstat -d
+// names one (asked in English, whatever the user's language), else
+// /dev/lp0. Stand-ins for lp and lpstat on the PATH play the spooler.
+TEST_F(HostPrinterTest, UnsetGoesToTheSpoolersDefaultPrinter) {
+  unsetenv("LPT1");
+  const char* old_path = std::getenv("PATH");
+  const std::string path = old_path != nullptr ? old_path : "/usr/bin:/bin";
+  const std::string bin = dir()->path() + "/bin";
+  std::filesystem::create_directory(bin);
+  auto script = [&](const std::string& name, const std::string& body) {
+    dir()->Write("bin/" + name, "#!/bin/sh\n" + body);
+    std::filesystem::permissions(bin + "/" + name, std::filesystem::perms::owner_all);
+  };
+  script("lp", "cat > job.$$\n");
+  script("lpstat",
+         "[ \"$LC_ALL\" = C ] || exit 1\n"
+         "if [ -e no-default ]; then echo 'no system default destination'; "
+         "else echo 'system default destination: office'; fi\n");
+  setenv("PATH", (bin + ":" + path).c_str(), 1);
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+
+  EXPECT_EQ(PrinterDeviceTest(), 0);
+  EXPECT_TRUE(PrintAll("Seite"));
+  EXPECT_EQ(PrinterEndJob(), 0);
+  EXPECT_EQ(Jobs(), std::vector<std::string>{"Seite"});
+
+  dir()->Write("no-default", "");
+  const int rc = PrinterDeviceTest();
+  if (!std::filesystem::exists("/dev/lp0")) {
+    EXPECT_NE(rc, 0) << "on to /dev/lp0, which is not there";
+  }
+  EXPECT_EQ(g_host_printer.kind, HostPrinterState::kPath);
+  EXPECT_EQ(g_host_printer.path, "/dev/lp0");
+  setenv("PATH", path.c_str(), 1);
+  unsetenv("LC_ALL");
+}
+
 }  // namespace
