@@ -11,6 +11,7 @@
 #include "issue/prepare_text.h"
 #include "issue/store.h"
 #include "platform/console.h"
+#include "platform/printer.h"
 #include "platform/temp_files.h"
 #include "search/criteria.h"
 #include "support/post_fixture.h"
@@ -272,6 +273,26 @@ TEST_F(ViewerTest, ChainWalkShowsTheInfoBoxAndOffersPrintAndExport) {
   EXPECT_EQ(AttrAt(50, 25), 118);
   EXPECT_EQ(AttrAt(59, 25), 127);
   EXPECT_EQ(AttrAt(62, 25), 118);
+}
+
+// D and E during a walk print and export the post shown, from the copied
+// header (the table is overwritten by then) and the lines already prepared;
+// the text stays on the screen and the viewer open.
+TEST_F(ViewerTest, ChainWalkPrintsAndExportsTheShownPost) {
+  Issue({Numbered(30)}, {MakeAnswer(1000, 15, "Erna", 97, 1, 1000, 8)});
+  PostPlace* table = reinterpret_cast<PostPlace*>(g_store.working_area.data() + kPostTableOffset);
+  table[0].h = Post(0);
+  g_issue.post_table = table;
+  g_chain.chain_mode = true;
+  ASSERT_EQ(View(0, "xEJ DN").kind, RunOutcome::kWaitingForKey);
+  const std::string lines = dir()->Read("ZEIG");
+  EXPECT_EQ(lines.size(), 30u * 82);
+  EXPECT_EQ(dir()->Read("01971000.015"), lines);
+  EXPECT_EQ(g_headless_printer.bytes, " ZEK 1997-01-1000-015  Erna" + std::string(20, ' ') +
+                                          "   Antwort zu:  1997-01-1000-008\r\n Thema:  " +
+                                          std::string(50, ' ') + "\n\r\n" + lines + "\n\n\r\n");
+  EXPECT_EQ(TextOfRow(3), "Zeile 1");
+  EXPECT_EQ(TextAt(47, 25, 32), " D rucken    E xport    I nvert ");
 }
 
 TEST_F(ViewerTest, LineStoreInTheWorkingArea) {
