@@ -7,7 +7,9 @@ report; a printer that is not there shows the error box."""
 
 import os
 import struct
+import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
@@ -153,6 +155,48 @@ def test_multi_export_and_print_to_a_file(args):
         multi_end(p)
 
 
+def test_multi_long_printout_beside_cat(args):
+    """The course in C (category 3150, the longest text of 1997-01) printed
+    into a file, byte by byte through the printer service as E-WIRLO prints;
+    cat copies the same bytes in the same run. Both figures are printed; the
+    printout is compared, not timed."""
+    with Pane([args.multi, "1997-01"], env={"LPT1": "drucker.prn"},
+              files=sample_files(args.source, SAMPLES)) as p:
+        p.wait_for("E-WIRLO  Version 2.0")
+        p.keys("Enter")
+        p.wait_for("Falls es interesiert")
+        p.keys("Enter")
+        p.wait_for("Der Inhalt")
+        for _ in range(7):
+            p.keys("Down")  # to the main category "Programmierer"
+        p.wait_for("3150  C/C++")
+        for _ in range(5):
+            p.keys("C-Down")  # to the category 3150
+        p.keys("Enter")
+        p.wait_for("1997-01-3150")
+        p.wait_for(" F1=Hilfe ")
+        _, _, topic, text = read_post(p.cwd, 3150, 1)
+        lines = multi_lines(text)
+        start = time.monotonic()
+        p.type("D")
+        p.wait_for("Seitenvorschub?  (J / N)", timeout=60)
+        took = time.monotonic() - start
+        path = os.path.join(p.cwd, "drucker.prn")
+        with open(path, "rb") as f:
+            printed = f.read()
+        # The text lines, with a form feed wherever a page is full.
+        assert printed.replace(b"\x0c", b"").endswith(lines + b"\n\n\r\n"), printed[-300:]
+        assert printed.count(b"\x0c") == (2 + len(lines) // 82) // 58, printed.count(b"\x0c")
+        start = time.monotonic()
+        subprocess.run(["cat", path], stdout=open(os.path.join(p.cwd, "copy.prn"), "wb"), check=True)
+        cat_took = time.monotonic() - start
+        print("printout of %d bytes (%d lines): e-wirlo %.3f s, cat of the same bytes %.3f s"
+              % (len(printed), len(lines) // 82, took, cat_took))
+        p.type("N")
+        p.wait_gone("Seitenvorschub?")
+        multi_end(p)
+
+
 def test_multi_failing_print_command(args):
     with Pane([args.multi, "1997-01"], env={"LPT1": "|false"}, files=sample_files(args.source, SAMPLES)) as p:
         to_multi_list(p)
@@ -203,5 +247,6 @@ def test_no_printer(args):
 
 
 if __name__ == "__main__":
-    tmuxdrive.run([test_multi_export_and_print_to_a_file, test_multi_failing_print_command,
+    tmuxdrive.run([test_multi_export_and_print_to_a_file, test_multi_long_printout_beside_cat,
+                   test_multi_failing_print_command,
                    test_single_failing_print_command, test_no_printer])
