@@ -141,8 +141,10 @@ bool hpr_SpoolerDefault() {
       if (n <= 0) break;
       answer.append(buf, static_cast<std::size_t>(n));
     }
+    // One that has not ended a second after its answer (or after the time
+    // it was given) is ours to stop.
     int st = 0;
-    if (!hpr_WaitFor(pid, 0, &st)) {
+    if (!hpr_WaitFor(pid, 1000, &st)) {
       kill(pid, SIGKILL);
       hpr_WaitFor(pid, 1000, &st);
     }
