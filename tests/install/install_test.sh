@@ -2,7 +2,8 @@
 # Installs the build into a scratch DESTDIR, once with the configured prefix
 # and once with another one given to cmake --install, and checks what a
 # packager gets: both programs answer --version with the version their man
-# page names, the man pages are there, and so are the sample issues.
+# page names, the man pages are there and name every exit status and
+# setting that --help names, and the sample issues are there.
 #   install_test.sh BUILD_DIR PREFIX SOURCE_DIR
 set -euo pipefail
 build=$1 prefix=$2 source=$3
@@ -24,6 +25,16 @@ check_tree() {
     named=$(sed -n 's/^\.TH [^ ]* 1 "[^"]*" "\([^"]*\)".*/\1/p' "$page")
     [ "$answer" = "$named" ] || fail "$cmd --version says '$answer', its man page '$named'"
     case $answer in "$name "*) ;; *) fail "$cmd --version says '$answer'" ;; esac
+    # Every exit status and every setting --help names has its entry in the
+    # man page, so that the two cannot drift apart.
+    local help
+    help=$("$root/bin/$cmd" --help)
+    for code in $(sed -n '/^Exit status:/,/^$/p' <<<"$help" | awk '/^  [0-9]+ / {print $1}'); do
+      grep -q -x "\.B $code" "$page" || fail "$cmd --help names exit status $code, its man page does not"
+    done
+    for setting in $(sed -n '/^Settings:/,/^$/p' <<<"$help" | awk '/^  [A-Z][A-Z0-9_]+ / {print $1}'); do
+      grep -q -x "\.B $setting" "$page" || fail "$cmd --help names the setting $setting, its man page does not"
+    done
   done
   for f in "$source"/samples/*; do
     cmp -s "$f" "$root/share/wirlo/samples/$(basename "$f")" || fail "sample $(basename "$f") not installed as it is"
