@@ -262,7 +262,7 @@ void ShowPostText(uint16_t post) {
   g_text.current_post_header = Post(post);
   const PostHeader h = g_text.current_post_header;
   if (multi) g_list.post_label = ExportFileName(g_issue.current_issue_name, h);
-  PrepareText(post, false);
+  PrepareText(post);
 
   g_console.attr = vw_TextAttr();
   ClearWindow();

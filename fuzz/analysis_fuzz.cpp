@@ -114,7 +114,7 @@ void fz_Run(const Edition& edition, const std::string& name, int64_t expected) {
   for (uint32_t i = 0; i < g_issue.post_count && i < kTextsPerRun; ++i) {
     g_text.current_post_header = Post(i);
     try {
-      PrepareText(static_cast<uint16_t>(i), false);
+      PrepareText(static_cast<uint16_t>(i));
     } catch (const ProgramEnd&) {
       std::abort();  // the issue's files are there and readable
     }

@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_text.prepared_post = g_edition->no_post_prepared;
     uint16_t count = 0;
     try {
-      count = BreakLines(TempFilePath(TempFile::kLineFile), 0, false);
+      count = BreakLines(0);
     } catch (const ProgramEnd&) {
       std::abort();  // the scratch files never fail
     }

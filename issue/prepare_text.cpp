@@ -1,5 +1,5 @@
 // Text preparation: a post's memo blocks copied into the work copy, the work
-// copy broken into 80-column lines in the line file (or an export file).
+// copy broken into 80-column lines in the line file.
 // Owns g_text; reads g_issue (issue name, post table, EWIRLO's open memo
 // file) and g_edition (which line rule).
 #include "issue/prepare_text.h"
@@ -10,7 +10,6 @@
 
 #include "issue/dbf.h"
 #include "issue/issue_state.h"
-#include "issue/post_names.h"
 #include "platform/dosfile.h"
 #include "platform/program_end.h"
 #include "platform/temp_files.h"
@@ -204,22 +203,14 @@ void FinishLines(LineBreaker* b) {
   b->ended = true;
 }
 
-uint16_t BreakLines(const std::string& target, uint16_t post, bool to_export, uint32_t piece_bytes) {
-  if (!to_export && post == g_text.prepared_post) return g_text.line_count;
+uint16_t BreakLines(uint16_t post, uint32_t piece_bytes) {
+  if (post == g_text.prepared_post) return g_text.line_count;
   const bool multi = g_edition->multi_issue;
   if (piece_bytes == 0) piece_bytes = multi ? kMultiPieceBytes : kSinglePieceBytes;
 
+  // The line file is a temporary file, made anew each time.
   DosFile out;
-  // The export file goes into the current directory; the line file is a
-  // temporary file, made anew each time.
-  DosCheck(to_export ? DosCreate(target, &out) : DosCreateNew(target, &out));
-  // An export of a post that is not the prepared one leaves the line file
-  // with the same lines, so that the line file belongs to the prepared post
-  // again; it is written alongside the export file.
-  const bool also_line_file = to_export && post != g_text.prepared_post;
-  DosFile line_file;
-  if (also_line_file) DosCheck(DosCreateNew(TempFilePath(TempFile::kLineFile), &line_file));
-
+  DosCheck(DosCreateNew(TempFilePath(TempFile::kLineFile), &out));
   DosFile work;
   DosCheck(DosOpenRead(TempFilePath(TempFile::kWorkCopy), &work));
   LineBreaker b;
@@ -231,18 +222,13 @@ uint16_t BreakLines(const std::string& target, uint16_t post, bool to_export, ui
     DosCheck(DosRead(work, piece.data(), piece_bytes, &got));
     if (got == 0) break;
     const bool more = FeedLines(&b, piece.data(), got);
-    if (b.out.size() >= kWriteChunk) {
-      if (also_line_file) DosCheck(DosWrite(line_file, b.out.data(), static_cast<uint32_t>(b.out.size())));
-      pt_Flush(out, &b.out);
-    }
+    if (b.out.size() >= kWriteChunk) pt_Flush(out, &b.out);
     if (!more) break;
   }
   FinishLines(&b);
-  if (also_line_file) DosCheck(DosWrite(line_file, b.out.data(), static_cast<uint32_t>(b.out.size())));
   pt_Flush(out, &b.out);
   DosCheck(DosClose(work));
   DosCheck(DosClose(out));
-  if (also_line_file) DosCheck(DosClose(line_file));
 
   g_text.prepared_post = post;
   // The count is 16 bits wide; a text of more lines (thousands of bare line
@@ -250,7 +236,7 @@ uint16_t BreakLines(const std::string& target, uint16_t post, bool to_export, ui
   return pt_Saturated(b.lines);
 }
 
-void PrepareText(uint16_t post, bool to_export) {
+void PrepareText(uint16_t post) {
   uint16_t memo_block = 0;
   uint16_t block_count = 0;
   if (g_edition->multi_issue) {
@@ -260,9 +246,7 @@ void PrepareText(uint16_t post, bool to_export) {
     const PostHeader& h = Post(post);
     memo_block = h.memo_block;
     block_count = h.block_count;
-    if (to_export) g_text.export_name = ExportFileName(g_issue.current_issue_name, h);
   }
   if (post != g_text.prepared_post) pt_CopyBlocks(memo_block, block_count);
-  const std::string target = to_export ? g_text.export_name : TempFilePath(TempFile::kLineFile);
-  g_text.line_count = BreakLines(target, post, to_export);
+  g_text.line_count = BreakLines(post);
 }

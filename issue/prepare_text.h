@@ -20,22 +20,23 @@ struct TextBuffer {
   // Index in the post table. Any value beyond the table names no post; the
   // post list stores the edition's no_post_prepared on entry.
   uint16_t prepared_post = 65535;
-  std::string export_name;         // file the export writes (E-WIRLO: set by the export)
 };
 
 extern TextBuffer g_text;
 
-// E-WIRLO passes the post index and has its header in the current post
-// header; EWIRLO passes the list's current post and reads memo_block and
-// block_count from its post table entry (and, with to_export, forms
-// g_text.export_name itself). Every file error ends the program with the
-// run-time error report.
-void PrepareText(uint16_t post, bool to_export);
+// Leaves the post's lines in the line file and their number in
+// g_text.line_count. E-WIRLO passes the post index and has its header in the
+// current post header; EWIRLO passes the list's current post and reads
+// memo_block and block_count from its post table entry. For the prepared
+// post nothing is read or written. Every file error ends the program with
+// the run-time error report.
+void PrepareText(uint16_t post);
 
-// Breaks the work copy into the target file (the line file, or with
-// to_export the export file) and returns the line count. piece_bytes 0 reads
-// the work copy in the edition's piece size; tests pass others.
-uint16_t BreakLines(const std::string& target, uint16_t post, bool to_export, uint32_t piece_bytes = 0);
+// Breaks the work copy into the line file and returns the line count; for
+// the prepared post it keeps the line file and returns g_text.line_count.
+// piece_bytes 0 reads the work copy in the edition's piece size; tests pass
+// others.
+uint16_t BreakLines(uint16_t post, uint32_t piece_bytes = 0);
 
 // The two line rules as a stream. Bytes go in piece by piece; every finished
 // line is appended to `out` as 80 characters and CR LF, for the caller to

@@ -1,7 +1,7 @@
 // Export of one post: the dialog that names the post and the file, and on a
 // yes the post's lines written into that file in the current directory.
 // Reads g_text (current post header, line file) and g_issue (issue name,
-// EWIRLO's post table); sets g_text's export name and prepared post.
+// EWIRLO's post table); the text preparation sets the prepared post.
 #include "output/export.h"
 
 #include <algorithm>
@@ -86,13 +86,13 @@ void ExportPost(uint16_t post) {
   // E-WIRLO's post is in the current post header; EWIRLO's is the list's
   // current post, read from its table entry.
   const PostHeader h = multi ? g_text.current_post_header : Post(post);
-  g_text.export_name = ExportFileName(g_issue.current_issue_name, h);
-  if (ExportDialog(h, g_text.export_name)) {
+  const std::string name = ExportFileName(g_issue.current_issue_name, h);
+  if (ExportDialog(h, name)) {
     WriteAt(38, 14, 31, " J A ");
     // The lines of the line file, prepared now unless the post is the
     // prepared one (then the memo file is not read again).
-    PrepareText(post, false);
-    ex_WriteFile(g_text.export_name);
+    PrepareText(post);
+    ex_WriteFile(name);
     WriteAt(18, 15, 127, "Datei wurde im aktuellen Verzeichnis erstellt.");
     ShowContinueMarker(36, 16, 127);
     if (multi)

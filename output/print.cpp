@@ -148,7 +148,7 @@ void pr_PrintPostMulti(uint16_t post, bool from_viewer) {
     // The line feed and the line end give one empty line under the header.
     PrintLine((h.post_type == 'F' ? "  Frage  " : "  Info  ") + pr_Topic(h) + "\n");
   }
-  if (!from_viewer) PrepareText(post, false);
+  if (!from_viewer) PrepareText(post);
 
   pr_EachLine([](std::string_view line) {
     PrintLine(line);
@@ -189,7 +189,7 @@ void pr_PrintPostSingle(uint16_t post) {
   } else {
     pr_Write((h.post_type == 'F' ? "  Frage  " : "  Info  ") + pr_Topic(h) + "\n\r\n");
   }
-  PrepareText(post, false);
+  PrepareText(post);
   pr_EachLine([](std::string_view line) {
     pr_Write(std::string(line) + "\r\n");
     if (++g_print.page_lines > kSinglePageLimit) {

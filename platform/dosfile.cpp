@@ -73,12 +73,11 @@ void dos_Take(DosFile* f, int fd, std::string host) {
   f->name = std::move(host);
 }
 
-// A newly opened descriptor goes into f only as a regular file (emptied
-// first when truncate is set), back in blocking mode; anything else is
-// closed again and refused.
-int dos_TakeRegular(DosFile* f, int fd, std::string host, bool truncate) {
+// A newly opened descriptor goes into f only as a regular file, back in
+// blocking mode; anything else is closed again and refused.
+int dos_TakeRegular(DosFile* f, int fd, std::string host) {
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (truncate && ftruncate(fd, 0) != 0)) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     return kDosAccessDenied;
   }
@@ -139,28 +138,7 @@ int DosOpenRead(std::string_view name, DosFile* f) {
   // it is refused below, like every entry that is not a regular file.
   int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return dos_FromErrno(errno, kDosFileNotFound);
-  return dos_TakeRegular(f, fd, std::move(host), false);
-}
-
-int DosCreate(std::string_view name, DosFile* f) {
-  int code = 0;
-  if (dos_Faulted(DosOp::kCreate, &code)) return code;
-  std::string host = DosHostName(name);
-  struct stat st {};
-  if (lstat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    // A link or special file left under our name is taken away, not used.
-    if (S_ISDIR(st.st_mode)) return kDosAccessDenied;
-    if (unlink(host.c_str()) != 0) return dos_FromErrno(errno, kDosAccessDenied);
-  }
-  int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
-  if (fd < 0 && errno == ELOOP) {
-    // Someone put a link there between our look and our open: remove it and
-    // insist on a new file.
-    if (unlink(host.c_str()) != 0) return dos_FromErrno(errno, kDosAccessDenied);
-    fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
-  }
-  if (fd < 0) return dos_FromErrno(errno, kDosAccessDenied);
-  return dos_TakeRegular(f, fd, std::move(host), true);
+  return dos_TakeRegular(f, fd, std::move(host));
 }
 
 int DosCreateNew(std::string_view name, DosFile* f) {

@@ -46,11 +46,6 @@ std::string DosHostName(std::string_view name);
 // under that name is refused with 5 (access denied) and never waited on.
 int DosOpenRead(std::string_view name, DosFile* f);
 
-// Creates (or empties) a regular file for writing. A symbolic link or any
-// other non-regular entry under that name is removed, never followed: the
-// temporary and export files live in a directory others may write to.
-int DosCreate(std::string_view name, DosFile* f);
-
 // Creates a new regular file for writing, exclusively: whatever is left
 // under the name (a file, a hard or symbolic link) is deleted first, and the
 // name is never opened while it exists, so no other file is ever written

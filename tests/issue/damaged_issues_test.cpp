@@ -174,7 +174,7 @@ class DamagedIssuesTest : public ScreenTest {
       g_text.prepared_post = e.no_post_prepared;
       for (uint16_t i = 0; i < g_issue.post_count; ++i) {
         g_text.current_post_header = Post(i);
-        PrepareText(i, false);
+        PrepareText(i);
         EXPECT_GE(g_text.line_count, 1);
         EXPECT_EQ(fs::file_size(TempFilePath(TempFile::kLineFile)) % kLineRecordBytes, 0u);
       }

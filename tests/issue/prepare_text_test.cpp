@@ -196,9 +196,9 @@ class PrepareTextTest : public ScreenTest {
   }
 
   // As the post list and the viewer call it: header first (E-WIRLO).
-  RunOutcome Prepare(uint16_t post, bool to_export) {
+  RunOutcome Prepare(uint16_t post) {
     g_text.current_post_header = Post(post);
-    return RunScreen([&] { PrepareText(post, to_export); });
+    return RunScreen([&] { PrepareText(post); });
   }
 };
 
@@ -206,7 +206,7 @@ TEST_F(PrepareTextTest, LinesOfAPostInBothEditions) {
   for (const Edition* e : {&kMultiEdition, &kSingleEdition}) {
     UseEdition(*e);
     Issue({"first\x1a", "ABCDE\r\nsecond\x1a"});
-    ASSERT_EQ(Prepare(1, false).kind, RunOutcome::kReturned);
+    ASSERT_EQ(Prepare(1).kind, RunOutcome::kReturned);
     EXPECT_EQ(g_text.line_count, 2);
     EXPECT_EQ(g_text.prepared_post, 1);
     EXPECT_EQ(dir()->Read("ZEIG"), FileLines(Ls({"ABCDE", e->multi_issue ? "\nsecond" : "second"})));
@@ -222,7 +222,7 @@ TEST_F(PrepareTextTest, BlocksCopiedByEdition) {
   for (const Edition* e : {&kMultiEdition, &kSingleEdition}) {
     UseEdition(*e);
     Issue({text, rest}, '\0', /*counts=*/false);
-    ASSERT_EQ(Prepare(0, false).kind, RunOutcome::kReturned);
+    ASSERT_EQ(Prepare(0).kind, RunOutcome::kReturned);
     // E-WIRLO stops behind the block with the end byte; EWIRLO copies to
     // the end of the memo file (the short last block as far as it goes).
     const std::string work = dir()->Read("INT.ZEK");
@@ -235,7 +235,7 @@ TEST_F(PrepareTextTest, BlocksCopiedByEdition) {
     UseEdition(*e);
     Issue({Rep(600, 'a') + "\x1a"}, 'z');
     Post(0).block_count = 1;
-    ASSERT_EQ(Prepare(0, false).kind, RunOutcome::kReturned);
+    ASSERT_EQ(Prepare(0).kind, RunOutcome::kReturned);
     EXPECT_EQ(dir()->Read("INT.ZEK"), Rep(512, 'a'));
     EXPECT_EQ(g_text.line_count, 7);  // 512 letters: 79 or 78 a line
   }
@@ -248,11 +248,11 @@ TEST_F(PrepareTextTest, ShortOrMissingMemoBlocks) {
   std::string dbt = dir()->Read("1997-03.DBT");
   dir()->Write("1997-03.DBT", dbt.substr(0, 512) + "short text");
   Post(0).block_count = 0;
-  ASSERT_EQ(Prepare(0, false).kind, RunOutcome::kReturned);
+  ASSERT_EQ(Prepare(0).kind, RunOutcome::kReturned);
   EXPECT_EQ(dir()->Read("ZEIG"), FileLines(Ls({"short text"})));
   g_text.prepared_post = g_edition->no_post_prepared;
   Post(0).memo_block = 90;
-  ASSERT_EQ(Prepare(0, false).kind, RunOutcome::kReturned);
+  ASSERT_EQ(Prepare(0).kind, RunOutcome::kReturned);
   EXPECT_EQ(g_text.line_count, 1);
   EXPECT_EQ(dir()->Read("ZEIG"), FileLines(Ls({""})));
 }
@@ -261,68 +261,18 @@ TEST_F(PrepareTextTest, PreparedPostReadsTheMemoFileOnce) {
   for (const Edition* e : {&kMultiEdition, &kSingleEdition}) {
     UseEdition(*e);
     Issue({"one\x1a", "two\r\nlines\x1a"});
-    ASSERT_EQ(Prepare(1, false).kind, RunOutcome::kReturned);
+    ASSERT_EQ(Prepare(1).kind, RunOutcome::kReturned);
     const std::string lines = dir()->Read("ZEIG");
     // Viewing and then printing the same post: the second call neither
     // reads nor writes a file.
     ASSERT_EQ(unlink("1997-03.DBT"), 0);
     g_dos_fault = DosFault{DosOp::kCreate, 0, kDosAccessDenied};
-    ASSERT_EQ(Prepare(1, false).kind, RunOutcome::kReturned) << e->program_name;
+    ASSERT_EQ(Prepare(1).kind, RunOutcome::kReturned) << e->program_name;
     g_dos_fault = DosFault{};
     EXPECT_EQ(g_text.line_count, 2);
     EXPECT_EQ(dir()->Read("ZEIG"), lines);
-    // Exporting it reads the work copy, not the memo file, and leaves the
-    // line file alone.
-    g_text.export_name = "EXPORT.TXT";
-    g_dos_fault = DosFault{DosOp::kCreate, 1, kDosAccessDenied};  // only the export file may be created
-    ASSERT_EQ(Prepare(1, true).kind, RunOutcome::kReturned) << e->program_name;
-    g_dos_fault = DosFault{};
-    const std::string name = e->multi_issue ? "EXPORT.TXT" : "03971000.006";
-    EXPECT_EQ(dir()->Read(name), lines);
     EXPECT_EQ(g_text.prepared_post, 1);
   }
-}
-
-TEST_F(PrepareTextTest, ExportOfAnotherPostTakesOverTheLineFile) {
-  for (const Edition* e : {&kMultiEdition, &kSingleEdition}) {
-    UseEdition(*e);
-    Issue({"post A\r\nsecond line of A\x1a", "post B\x1a"});
-    ASSERT_EQ(Prepare(1, false).kind, RunOutcome::kReturned);
-    g_text.export_name = "A.TXT";
-    ASSERT_EQ(Prepare(0, true).kind, RunOutcome::kReturned);
-    const std::string name = e->multi_issue ? "A.TXT" : "03971000.005";
-    const std::string a = dir()->Read(name);
-    EXPECT_EQ(a.size(), 2 * 82u);
-    EXPECT_EQ(a.substr(0, 80), L("post A"));
-    EXPECT_EQ(dir()->Read("ZEIG"), a) << e->program_name;
-    EXPECT_EQ(g_text.prepared_post, 0);
-    EXPECT_EQ(g_text.line_count, 2);
-    // Now A is prepared: viewing it writes nothing.
-    ASSERT_EQ(unlink("ZEIG"), 0);
-    ASSERT_EQ(Prepare(0, false).kind, RunOutcome::kReturned);
-    EXPECT_FALSE(dir()->Exists("ZEIG"));
-  }
-}
-
-TEST_F(PrepareTextTest, SingleEditionExportName) {
-  UseEdition(kSingleEdition);
-  Issue({"x\x1a"});
-  Post(0).category = 2100;
-  Post(0).post_number = 17;
-  ASSERT_EQ(Prepare(0, true).kind, RunOutcome::kReturned);
-  EXPECT_EQ(g_text.export_name, "03972100.017");
-  EXPECT_TRUE(dir()->Exists("03972100.017"));
-  // The name is taken by positions; a "/" from a command-line issue name
-  // must not send the file into another directory.
-  const std::string dbt = dir()->Read("1997-03.DBT");
-  ASSERT_EQ(mkdir("ab", 0755), 0);
-  g_issue.current_issue_name = "ab/cd/e";
-  ASSERT_EQ(mkdir("ab/cd", 0755), 0);
-  dir()->Write("ab/cd/e.DBT", dbt);
-  g_text.prepared_post = g_edition->no_post_prepared;
-  ASSERT_EQ(Prepare(0, true).kind, RunOutcome::kReturned);
-  EXPECT_EQ(g_text.export_name, "_e_c2100.017");
-  EXPECT_TRUE(dir()->Exists("_e_c2100.017"));
 }
 
 TEST_F(PrepareTextTest, SingleEditionReadsItsOpenMemoFile) {
@@ -332,14 +282,14 @@ TEST_F(PrepareTextTest, SingleEditionReadsItsOpenMemoFile) {
   Issue({"kept open\x1a"});
   ASSERT_EQ(DosOpenRead("1997-03.dbt", &g_issue.memo_file), kDosOk);
   ASSERT_EQ(unlink("1997-03.DBT"), 0);
-  ASSERT_EQ(Prepare(0, false).kind, RunOutcome::kReturned);
+  ASSERT_EQ(Prepare(0).kind, RunOutcome::kReturned);
   EXPECT_EQ(dir()->Read("ZEIG"), FileLines(Ls({"kept open"})));
   EXPECT_GE(g_issue.memo_file.fd, 0);  // still open for the next post
   DosClose(g_issue.memo_file);
 
   UseEdition(kMultiEdition);
   g_text.prepared_post = g_edition->no_post_prepared;
-  RunOutcome r = Prepare(0, false);
+  RunOutcome r = Prepare(0);
   EXPECT_EQ(r.kind, RunOutcome::kEnded);
   EXPECT_TRUE(r.runtime_error);
   EXPECT_EQ(r.exit_code, kDosFileNotFound);
@@ -358,7 +308,7 @@ TEST_F(PrepareTextTest, FileErrorsEndTheProgram) {
                         Fault{DosOp::kCreate, 1, kDosAccessDenied}}) {
     Issue({"text\x1a"});
     g_dos_fault = DosFault{f.op, f.skip, f.code};
-    RunOutcome r = Prepare(0, false);
+    RunOutcome r = Prepare(0);
     g_dos_fault = DosFault{};
     EXPECT_EQ(r.kind, RunOutcome::kEnded);
     EXPECT_TRUE(r.runtime_error);
@@ -371,7 +321,7 @@ TEST_F(PrepareTextTest, LinksUnderTheTemporaryNamesAreNotFollowed) {
   dir()->Write("victim", "keep me");
   ASSERT_EQ(symlink("victim", "INT.ZEK"), 0);
   ASSERT_EQ(symlink("victim", "zeig"), 0);
-  ASSERT_EQ(Prepare(0, false).kind, RunOutcome::kReturned);
+  ASSERT_EQ(Prepare(0).kind, RunOutcome::kReturned);
   EXPECT_EQ(dir()->Read("victim"), "keep me");
   struct stat st {};
   ASSERT_EQ(lstat("INT.ZEK", &st), 0);
@@ -392,7 +342,7 @@ TEST_F(PrepareTextTest, BreakLinesReadsAnyPieceSize) {
     for (uint32_t piece = 1; piece <= 701; piece += (piece < 90 ? 1 : 37)) {
       g_text.prepared_post = g_edition->no_post_prepared;
       uint16_t n = 0;
-      ASSERT_EQ(RunScreen([&] { n = BreakLines("ZEIG", 3, false, piece); }).kind, RunOutcome::kReturned);
+      ASSERT_EQ(RunScreen([&] { n = BreakLines(3, piece); }).kind, RunOutcome::kReturned);
       ASSERT_EQ(dir()->Read("ZEIG"), expect) << "piece " << piece;
       EXPECT_EQ(n * 82u, expect.size());
     }

@@ -124,6 +124,8 @@ TEST_F(ExportTest, DialogTextsAndFileNames) {
        "2003-11-1000-001    Antwort zu:   2003-10-300-007", "11031000.001"},
       {&kMultiEdition, "ab/cd/ef", MakePost('I', 1000, 5, "A", "T"), "ab/cd/ef-1000-005   Info ",
        "_e_c1000.005"},
+      {&kSingleEdition, "ab/cd/ef", MakePost('I', 2100, 17, "A", "T"), "ab/cd/ef-2100-017   Info ",
+       "_e_c2100.017"},
       {&kMultiEdition, "97", MakePost('I', 1000, 5, "A", "T"), "97-1000-005   Info ", "1000.005"},
   };
   for (const Case& c : cases) {
@@ -161,26 +163,37 @@ TEST_F(ExportTest, NoLeavesNoFileBehind) {
   }
 }
 
-// A second export of the same post replaces the file, and does not read the
-// memo file again (it is gone by then). Exporting post A while post B is the
-// prepared one leaves A's lines in the line file.
+// In each edition: the file holds exactly the post's lines as the line file
+// has them. A second export of the same post replaces the file, and does not
+// read the memo file again (it is gone by then). Exporting post B while post
+// A is the prepared one leaves B's lines in the line file.
 TEST_F(ExportTest, ExportingAgainReplacesTheFileFromThePreparedLines) {
-  Issue("1997-03", {"Erster Text\x1a", "Zweiter Text\x1a"});
-  dir()->Write("03971000.005", std::string(5000, 'x'));
-  ASSERT_EQ(Export(0, "J ").kind, RunOutcome::kReturned);
-  const std::string first = Padded(" Erster Text", 80) + "\r\n";
-  EXPECT_EQ(dir()->Read("03971000.005"), first);
+  for (const Edition* e : {&kMultiEdition, &kSingleEdition}) {
+    SCOPED_TRACE(e->program_name);
+    InstallHeadless();
+    UseEdition(*e);
+    Issue("1997-03", {"Erster Text\r\nmit Zeile\x1a", "Zweiter Text\x1a"});
+    dir()->Write("03971000.005", std::string(5000, 'x'));
+    ASSERT_EQ(Export(0, "J ").kind, RunOutcome::kReturned);
+    const std::string first = Padded(" Erster Text", 80) + "\r\n" +
+                              Padded(e->multi_issue ? " \nmit Zeile" : " mit Zeile", 80) + "\r\n";
+    EXPECT_EQ(dir()->Read("03971000.005"), first);
+    EXPECT_EQ(dir()->Read("ZEIG"), first);
 
-  std::filesystem::rename(dir()->path() + "/1997-03.DBT", dir()->path() + "/kept");
-  dir()->Write("03971000.005", "changed by hand");
-  ASSERT_EQ(Export(0, "J ").kind, RunOutcome::kReturned);
-  EXPECT_EQ(dir()->Read("03971000.005"), first);
-  std::filesystem::rename(dir()->path() + "/kept", dir()->path() + "/1997-03.DBT");
+    std::filesystem::rename(dir()->path() + "/1997-03.DBT", dir()->path() + "/kept");
+    dir()->Write("03971000.005", "changed by hand");
+    ASSERT_EQ(Export(0, "J ").kind, RunOutcome::kReturned);
+    EXPECT_EQ(dir()->Read("03971000.005"), first);
+    std::filesystem::rename(dir()->path() + "/kept", dir()->path() + "/1997-03.DBT");
 
-  ASSERT_EQ(Export(1, "J ").kind, RunOutcome::kReturned);
-  EXPECT_EQ(dir()->Read("03971000.006"), Padded(" Zweiter Text", 80) + "\r\n");
-  EXPECT_EQ(dir()->Read("ZEIG"), Padded(" Zweiter Text", 80) + "\r\n");
-  EXPECT_EQ(g_text.prepared_post, 1);
+    ASSERT_EQ(Export(1, "J ").kind, RunOutcome::kReturned);
+    const std::string second = Padded(" Zweiter Text", 80) + "\r\n";
+    EXPECT_EQ(dir()->Read("03971000.006"), second);
+    EXPECT_EQ(dir()->Read("ZEIG"), second);
+    EXPECT_EQ(g_text.prepared_post, 1);
+    EXPECT_EQ(g_text.line_count, 1);
+    EXPECT_EQ(dir()->Read("03971000.005"), first) << "the first file is left as it was";
+  }
 }
 
 // A file that cannot be written ends the program with the run-time error
@@ -204,7 +217,7 @@ TEST_F(ExportTest, FailuresKeepTheOldFileAndLeaveNoPartialFile) {
     // The text is prepared beforehand, so that the failure hits the export
     // file (the line file is closed after reading it, then the export file).
     g_text.current_post_header = Post(0);
-    ASSERT_EQ(RunScreen([] { PrepareText(0, false); }).kind, RunOutcome::kReturned);
+    ASSERT_EQ(RunScreen([] { PrepareText(0); }).kind, RunOutcome::kReturned);
     g_dos_fault = c.fault;
     const RunOutcome o = Export(0, "J ");
     g_dos_fault = DosFault{};

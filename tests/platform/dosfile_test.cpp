@@ -76,7 +76,7 @@ TEST_F(DosFileTest, AHandleOpenedAgainClosesItsOldFile) {
   const struct {
     const char* what;
     int (*open)(std::string_view, DosFile*);
-  } ways[] = {{"open", DosOpenRead}, {"create", DosCreate}, {"create new", DosCreateNew}};
+  } ways[] = {{"open", DosOpenRead}, {"create new", DosCreateNew}};
   for (const auto& w : ways) {
     SCOPED_TRACE(w.what);
     DosFile f;
