@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import Pane, sample_files  # noqa: E402
+from tmuxdrive import Pane, sample_files, to_course_list, to_multi_contents  # noqa: E402
 
 # At most about twice what less writes for one line down in the same text
 # on this terminal (about 90 bytes; the test prints both figures of the run).
@@ -19,18 +19,8 @@ BYTES_PER_LINE = 180
 
 def open_course_list(p):
     """From the start of e-wirlo 1997-01 to the list of category 3150."""
-    p.wait_for("E-WIRLO  Version 2.0")
-    p.keys("Enter")
-    p.wait_for("Falls es interesiert")
-    p.keys("Enter")
-    p.wait_for("Der Inhalt")
-    for _ in range(7):
-        p.keys("Down")  # to the main category "Programmierer"
-    p.wait_for("3150  C/C++")
-    for _ in range(5):
-        p.keys("C-Down")  # to the category 3150
-    p.keys("Enter")
-    p.wait_for("1997-01-3150")
+    to_multi_contents(p)
+    to_course_list(p)
 
 
 def open_course_text(p):

@@ -6,35 +6,19 @@ the card of a post and of the issue's last post, both help pages and the
 help of the all-categories mode; then EWIRLO's card and help."""
 
 import os
-import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import Pane, expect_run, sample_files, to_multi_title  # noqa: E402
+from tmuxdrive import (Pane, end_from_list, expect_run, open_list, read_records, sample_files,  # noqa: E402
+                       to_single_contents, to_three_contents)
 
 SAMPLES = ["1997-01.DBF", "1997-01.DBT", "1997-02.DBF", "1997-02.DBT", "1997-03.DBF", "1997-03.DBT"]
 
 
-def wait_text_at(p, x, y, text, timeout=5):
-    p.wait_until(lambda: p.text_at(x, y, len(text)) == text, timeout, "%r at (%d,%d)" % (text, x, y))
-
-
-def to_contents(p):
-    """From the start of e-wirlo to the table of contents of the three issues."""
-    to_multi_title(p)
-    p.type("1")
-    p.wait_for("Sie können maximal")
-    p.keys("Enter", "Enter", "Enter", "Escape")
-    p.wait_for("Falls es interesiert;")
-    p.keys("Enter")
-    p.wait_for(" 1997-01  Der Inhalt ")
-
-
-def open_list(p, issue_title, number):
+def open_list_at(p, head, number):
     """The list of the highlighted category (1000 unless moved), the cursor on post number."""
-    p.keys("Enter")
-    p.wait_for(issue_title)
+    open_list(p, head)
     for _ in range(number - 1):
         p.keys("Down")
     p.wait_until(lambda: any(r.startswith("►%03d" % number) for r in p.text()), 5, "the cursor on %03d" % number)
@@ -63,14 +47,14 @@ def error_box(p, message):
 
 def back_at(p, issue_row1, number):
     p.wait_for(issue_row1)
-    wait_text_at(p, 1, 4, "►%03d" % number)
+    p.wait_text_at(1, 4, "►%03d" % number)
     assert p.text_at(2, 1, len(issue_row1)) == issue_row1, p.dump()
 
 
 def open_card(p, pseudonym):
     """? on the list: the card with the pseudonym (24 bytes, blanks kept) in its top border."""
     p.type("?")
-    wait_text_at(p, 27, 7, " %s " % pseudonym)
+    p.wait_text_at(27, 7, " %s " % pseudonym)
     expect_run(p.cells(), 27, 7, " %s " % pseudonym, 0x5F)
     assert p.text_at(18, 7, 1) == "§", p.dump()
 
@@ -83,22 +67,17 @@ def close_card(p):
 
 def last_record_pseudonym(path):
     """The pseudonym of the last record of a .DBF, blanks and all."""
-    with open(path, "rb") as f:
-        d = f.read()
-    header, length = struct.unpack("<HH", d[8:12])
-    n = (len(d) - header - 1) // length
-    rec = d[header + (n - 1) * length:header + n * length]
-    return rec[37:61].decode("cp437")
+    return read_records(path)[-1]["PSEUDO"].decode("cp437")
 
 
 def test_multi_chains_card_and_help(args):
     with Pane([args.multi], files=sample_files(args.source, SAMPLES)) as p:
-        to_contents(p)
+        to_three_contents(p, " 1997-01  Der Inhalt ")
         p.keys("Left")  # from the first issue to the last
         p.wait_for(" 1997-03  Der Inhalt ")
 
         # <: from 1997-03-1000-015 back through 1997-02 to the question in 1997-01.
-        open_list(p, "1997-03-1000", 15)
+        open_list_at(p, "1997-03-1000", 15)
         p.type("<")
         through_viewer(p, "Antwort  1997-02-1000-012", "Druckerkabel", "multi_chain_box")
         through_viewer(p, "Frage    1997-01-1000-008", "Nadeldrucker")
@@ -159,8 +138,8 @@ def test_multi_chains_card_and_help(args):
         p.keys("Escape")
         p.wait_for(" 1997-03  Der Inhalt ")
         p.keys("Up")  # "News" wraps to "Diskussionen", whose first category is 9000
-        wait_text_at(p, 39, 2, "9000")
-        open_list(p, "1997-03-9000", 4)
+        p.wait_text_at(39, 2, "9000")
+        open_list_at(p, "1997-03-9000", 4)
         p.type(">")
         through_viewer(p, "Antwort  1997-03-9000-006", "Antwort")
         error_box(p, "   Kein (weiterer) Folge-Beitrag vorhanden!")
@@ -171,7 +150,7 @@ def test_multi_chains_card_and_help(args):
         p.keys("Escape")
         p.wait_for(" 1997-03  Der Inhalt ")
         p.keys("PgUp")
-        wait_text_at(p, 39, 9, "9070")
+        p.wait_text_at(39, 9, "9070")
         p.keys("PgUp")
         p.wait_until(lambda: p.cells()[7][44].attr() == 0x7F, 5, "9060 highlighted")
         p.keys("Enter")
@@ -183,12 +162,12 @@ def test_multi_chains_card_and_help(args):
         p.keys("Escape")
         p.wait_for(" 1997-03  Der Inhalt ")
         p.keys("Down")  # from "Diskussionen" round to "News"
-        wait_text_at(p, 39, 2, "1000")
+        p.wait_text_at(39, 2, "1000")
 
         # >: from the question 1997-01-1000-014, one answer in each later issue.
         p.keys("Right")  # from the last issue to the first
         p.wait_for(" 1997-01  Der Inhalt ")
-        open_list(p, "1997-01-1000", 14)
+        open_list_at(p, "1997-01-1000", 14)
         p.type(">")
         through_viewer(p, "Antwort  1997-02-1000-011", "nicht vor dem Sommer")
         through_viewer(p, "Antwort  1997-03-1000-016", "knapp 400 Mark")
@@ -200,24 +179,13 @@ def test_multi_chains_card_and_help(args):
         error_box(p, "1997-01 ist doch die *erste* gelesene Ausgabe!")
         back_at(p, "1997-01-1000", 14)
 
-        p.keys("Escape")
-        p.wait_for("Der Inhalt")
-        p.keys("Escape")
-        p.wait_for("S T A R T")
-        p.type("9")
-        assert p.wait_exit() == 0
-        assert p.terminal_restored() is None
+        end_from_list(p)
 
 
 def test_single_card_and_help(args):
     with Pane([args.single, "1997-01"], files=sample_files(args.source, SAMPLES)) as p:
-        p.wait_for("Einige Anmerkungen")
-        p.keys("Enter")
-        p.wait_for("Eine leider erforderliche Vorbemerkung")
-        p.keys("Enter")
-        p.wait_for(" 1997-01  Der Inhalt ")
-        p.keys("Enter")
-        p.wait_for("1997-01-1000")
+        to_single_contents(p, " 1997-01  Der Inhalt ")
+        open_list(p)
         # < and > do nothing in EWIRLO.
         p.type("<>")
         open_card(p, "Basic-Bastler".ljust(24))
@@ -232,7 +200,7 @@ def test_single_card_and_help(args):
         p.keys("Enter")
         p.wait_gone("Am besten probieren")
         expect_run(p.cells(), 2, 25, " F1=Hilfe ", 0x5B)
-        wait_text_at(p, 1, 4, "►001")
+        p.wait_text_at(1, 4, "►001")
 
 
 if __name__ == "__main__":

@@ -11,9 +11,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import Pane  # noqa: E402
+from tmuxdrive import VERSION_NOTES, Pane, end_from_contents, to_multi_contents  # noqa: E402
 
-VERSION_NOTES = "E-WIRLO  Version 2.0"
 ISSUE = ["1997-03.DBF", "1997-03.DBT"]
 
 
@@ -24,15 +23,6 @@ def run_dirs(tmpdir):
 def snapshot(d):
     """The names and bytes of a directory's files."""
     return {n: open(os.path.join(d, n), "rb").read() for n in sorted(os.listdir(d))}
-
-
-def to_contents(p):
-    """From the start of e-wirlo with an issue named to its table of contents."""
-    p.wait_for(VERSION_NOTES)
-    p.keys("Enter")
-    p.wait_for("Falls es interesiert")
-    p.keys("Enter")
-    p.wait_for("Der Inhalt")
 
 
 def test_temporary_files_in_a_private_run_directory(args):
@@ -47,7 +37,7 @@ def test_temporary_files_in_a_private_run_directory(args):
     os.link(os.path.join(archive, "victim"), os.path.join(archive, "INT.ZEK"))
     before = snapshot(archive)
     with Pane([args.multi, "1997-03"], archive, env={"TMPDIR": tmpdir}) as p:
-        to_contents(p)
+        to_multi_contents(p)
         p.keys("Enter", "Enter")  # the first post of the first category
         p.wait_until(lambda: p.text_at(70, 25, 9) == " I nvert ", 5, "the viewer")
         dirs = run_dirs(tmpdir)
@@ -56,10 +46,8 @@ def test_temporary_files_in_a_private_run_directory(args):
         assert stat.S_IMODE(mode) == 0o700, oct(mode)
         assert sorted(os.listdir(dirs[0])) == ["H_DAT", "INT.ZEK", "ZEIG"], os.listdir(dirs[0])
         assert snapshot(archive) == before, "the archive changed"
-        p.keys("Escape", "Escape", "Escape")
-        p.wait_for("S T A R T")
-        p.type("9")
-        assert p.wait_exit() == 0
+        p.keys("Escape", "Escape")  # the viewer, the list
+        end_from_contents(p)
     assert run_dirs(tmpdir) == [], run_dirs(tmpdir)
     assert snapshot(archive) == before, "the exit path touched the archive"
 
@@ -89,13 +77,10 @@ def test_directory_of_the_command_line(args):
     for argv in ([args.multi, "-C", archive, "1997-03"], [args.multi, "--directory=" + archive, "1997-03"],
                  [args.multi, os.path.join(archive, "1997-03")]):
         with Pane(argv) as p:
-            to_contents(p)
+            to_multi_contents(p)
             # The issue's name alone, without the directory.
             assert p.text_at(10, 2, 21) == " 1997-03  Der Inhalt ", p.dump()
-            p.keys("Escape")
-            p.wait_for("S T A R T")
-            p.type("9")
-            assert p.wait_exit() == 0
+            end_from_contents(p)
 
 
 def test_unknown_options(args):

@@ -8,7 +8,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import Pane, expect_run, sample_files, to_multi_title, to_single_title  # noqa: E402
+from tmuxdrive import (Pane, end_from_contents, expect_run, sample_files, to_multi_choice,  # noqa: E402
+                       to_multi_title, to_single_choice)
 
 SAMPLES = ["1997-01.DBF", "1997-01.DBT", "1997-02.DBF", "1997-02.DBT", "1997-03.DBF", "1997-03.DBT"]
 MARKER = " <──┘ "
@@ -25,12 +26,6 @@ def grid_cell(i):
 def wait_marker(p, i):
     x, y = grid_cell(i)
     p.wait_until(lambda: p.text_at(x, y, len(MARKER)) == MARKER, 5, "the marker at candidate %d" % i)
-
-
-def to_multi_choice(p):
-    to_multi_title(p)
-    p.type("1")
-    p.wait_for("Sie können maximal")
 
 
 def test_multi_choose_three_and_analyse(args):
@@ -56,10 +51,7 @@ def test_multi_choose_three_and_analyse(args):
         p.expect_screen("multi_memory_report", ignore=[(30, 6, 48, 2)])  # the host's memory
         p.keys("Enter")
         p.wait_for("Anzahl Beiträge")
-        p.keys("Escape")
-        p.wait_for("S T A R T")
-        p.type("9")
-        assert p.wait_exit() == 0
+        end_from_contents(p)
 
 
 def test_multi_refuses_one_issue_too_many(args):
@@ -89,9 +81,7 @@ def test_multi_refuses_one_issue_too_many(args):
 
 def test_single_choose_one(args):
     with Pane([args.single], files=sample_files(args.source, SAMPLES)) as p:
-        to_single_title(p)
-        p.type("1")
-        p.wait_for(" Vorhandene Ausgaben ")
+        to_single_choice(p)
         p.expect_screen("single_issue_choice", only=OVER_TITLE)
 
         # The user must choose: ESC changes nothing.

@@ -14,7 +14,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import Pane, to_multi_title  # noqa: E402
+from tmuxdrive import Pane, end_from_contents, to_multi_title  # noqa: E402
 
 ISSUES = ["1998-%02d" % n for n in range(1, 17)]
 POSTS = 4000
@@ -73,11 +73,7 @@ def test_sixteen_full_issues(args):
                 p.keys("Right")
             # Right from the last issue comes back to the first.
             issue_in_title(p, ISSUES[0])
-            p.keys("Escape")
-            p.wait_for("S T A R T")
-            p.type("9")
-            assert p.wait_exit() == 0
-            assert p.terminal_restored() is None, p.terminal_restored()
+            end_from_contents(p)
     finally:
         shutil.rmtree(d, ignore_errors=True)
 

@@ -6,14 +6,14 @@ by LPT1, compared byte for byte too; a print command that fails brings up the
 report; a printer that is not there shows the error box."""
 
 import os
-import struct
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import Pane, expect_run, sample_files  # noqa: E402
+from tmuxdrive import (Pane, end_from_list, expect_run, memo_text, open_list, read_records,  # noqa: E402
+                       sample_files, to_course_list, to_multi_contents, to_single_contents)
 
 SAMPLES = ["1997-01.DBF", "1997-01.DBT"]
 
@@ -21,30 +21,13 @@ SAMPLES = ["1997-01.DBF", "1997-01.DBT"]
 def read_post(folder, category, number):
     """Type, pseudonym, topic and memo text (up to its end byte) of a post of
     1997-01, read from the sample files as dBASE III lays them out."""
-    with open(os.path.join(folder, "1997-01.DBF"), "rb") as f:
-        d = f.read()
-    header, length = struct.unpack("<HH", d[8:12])
-    fields, at, offset = {}, 32, 1
-    while d[at] != 0x0D:
-        name = d[at:at + 11].split(b"\0")[0].decode()
-        fields[name] = (offset, d[at + 16])
-        offset += d[at + 16]
-        at += 32
-
-    def field(rec, name):
-        o, n = fields[name]
-        return rec[o:o + n]
-
-    for i in range((len(d) - header) // length):
-        rec = d[header + i * length:header + (i + 1) * length]
-        if int(field(rec, "RUBRIK")) == category and int(field(rec, "NUMMER")) == number:
+    for rec in read_records(os.path.join(folder, "1997-01.DBF")):
+        if int(rec["RUBRIK"]) == category and int(rec["NUMMER"]) == number:
             break
     else:
         raise AssertionError("no post %d-%d" % (category, number))
-    with open(os.path.join(folder, "1997-01.DBT"), "rb") as f:
-        memo = f.read()
-    text = memo[512 * int(field(rec, "TEXT")):]
-    return field(rec, "ART"), field(rec, "PSEUDO"), field(rec, "THEMA"), text[:text.index(b"\x1a")]
+    text = memo_text(os.path.join(folder, "1997-01.DBT"), int(rec["TEXT"]))
+    return rec["ART"], rec["PSEUDO"], rec["THEMA"], text
 
 
 def multi_lines(text):
@@ -94,34 +77,14 @@ def multi_lines(text):
 
 def to_multi_list(p):
     """From the start of e-wirlo 1997-01 to the list of category 1000."""
-    p.wait_for("E-WIRLO  Version 2.0")
-    p.keys("Enter")
-    p.wait_for("Falls es interesiert")
-    p.keys("Enter")
-    p.wait_for("Der Inhalt")
-    p.keys("Enter")
-    p.wait_for("1997-01-1000")
-    p.wait_for(" F1=Hilfe ")
+    to_multi_contents(p)
+    open_list(p)
 
 
 def to_single_list(p):
-    p.wait_for("Einige Anmerkungen")
-    p.keys("Enter")
-    p.wait_for("Eine leider erforderliche Vorbemerkung")
-    p.keys("Enter")
-    p.wait_for(" 1997-01  Der Inhalt ")
-    p.keys("Enter")
-    p.wait_for("1997-01-1000")
-
-
-def multi_end(p):
-    p.keys("Escape")
-    p.wait_for("Der Inhalt")
-    p.keys("Escape")
-    p.wait_for("S T A R T")
-    p.type("9")
-    assert p.wait_exit() == 0
-    assert p.terminal_restored() is None
+    """From the start of ewirlo 1997-01 to the list of category 1000."""
+    to_single_contents(p, " 1997-01  Der Inhalt ")
+    open_list(p)
 
 
 def test_multi_export_and_print_to_a_file(args):
@@ -152,7 +115,7 @@ def test_multi_export_and_print_to_a_file(args):
         with open(os.path.join(p.cwd, "drucker.prn"), "rb") as f:
             printed = f.read()
         assert printed == b" ZEK 1997-01-1000-001  Info  " + topic + b"\n\r\n" + lines + b"\n\n\r\n", printed[:200]
-        multi_end(p)
+        end_from_list(p)
 
 
 def test_multi_long_printout_beside_cat(args):
@@ -162,19 +125,8 @@ def test_multi_long_printout_beside_cat(args):
     printout is compared, not timed."""
     with Pane([args.multi, "1997-01"], env={"LPT1": "drucker.prn"},
               files=sample_files(args.source, SAMPLES)) as p:
-        p.wait_for("E-WIRLO  Version 2.0")
-        p.keys("Enter")
-        p.wait_for("Falls es interesiert")
-        p.keys("Enter")
-        p.wait_for("Der Inhalt")
-        for _ in range(7):
-            p.keys("Down")  # to the main category "Programmierer"
-        p.wait_for("3150  C/C++")
-        for _ in range(5):
-            p.keys("C-Down")  # to the category 3150
-        p.keys("Enter")
-        p.wait_for("1997-01-3150")
-        p.wait_for(" F1=Hilfe ")
+        to_multi_contents(p)
+        to_course_list(p)
         _, _, topic, text = read_post(p.cwd, 3150, 1)
         lines = multi_lines(text)
         start = time.monotonic()
@@ -194,7 +146,7 @@ def test_multi_long_printout_beside_cat(args):
               % (len(printed), len(lines) // 82, took, cat_took))
         p.type("N")
         p.wait_gone("Seitenvorschub?")
-        multi_end(p)
+        end_from_list(p)
 
 
 def test_multi_failing_print_command(args):
@@ -217,7 +169,7 @@ def test_multi_failing_print_command(args):
             p.wait_for("Seitenvorschub?  (J / N)")
             p.type("N")
         p.wait_for(" F1=Hilfe ")
-        multi_end(p)
+        end_from_list(p)
 
 
 def test_single_failing_print_command(args):

@@ -10,17 +10,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import Pane, expect_run, sample_files, to_multi_title, to_single_title  # noqa: E402
+from tmuxdrive import (Pane, end_from_list, expect_run, sample_files, to_single_title,  # noqa: E402
+                       to_three_contents)
 
 SAMPLES = ["1997-01.DBF", "1997-01.DBT", "1997-02.DBF", "1997-02.DBT", "1997-03.DBF", "1997-03.DBT"]
-
-
-def wait_text_at(p, x, y, text, timeout=5):
-    p.wait_until(lambda: p.text_at(x, y, len(text)) == text, timeout, "%r at (%d,%d)" % (text, x, y))
-
-
-def wait_attr(p, x, y, attr, timeout=5):
-    p.wait_until(lambda: p.cells()[y - 1][x - 1].attr() == attr, timeout, "attribute %02Xh at (%d,%d)" % (attr, x, y))
 
 
 def list_number(p, y):
@@ -28,54 +21,43 @@ def list_number(p, y):
     return p.text_at(2, y, 3)
 
 
-def to_multi_contents(p):
-    """From the start of e-wirlo to the table of contents of three issues."""
-    to_multi_title(p)
-    p.type("1")
-    p.wait_for("Sie können maximal")
-    p.keys("Enter", "Enter", "Enter", "Escape")
-    p.wait_for("Falls es interesiert;")
-    p.keys("Enter")
-    p.wait_for("Der Inhalt")
-
-
 def test_multi_contents_list_and_viewer(args):
     with Pane([args.multi], files=sample_files(args.source, SAMPLES)) as p:
-        to_multi_contents(p)
+        to_three_contents(p)
         p.expect_screen("multi_contents")
 
         # Up on "News" wraps to "Diskussionen" on row 23, Down comes back.
         p.keys("Up")
-        wait_attr(p, 8, 23, 0x7F)
+        p.wait_attr(8, 23, 0x7F)
         expect_run(p.cells(), 8, 11, "News", 0x4E)
-        wait_text_at(p, 39, 2, "9000")
+        p.wait_text_at(39, 2, "9000")
         p.keys("Down")
-        wait_attr(p, 8, 11, 0x7F)
-        wait_text_at(p, 39, 2, "1000")
+        p.wait_attr(8, 11, 0x7F)
+        p.wait_text_at(39, 2, "1000")
 
         # PgDn and PgUp move in the category column; PgUp on the first wraps.
         p.keys("PgDn")
-        wait_attr(p, 45, 3, 0x7F)
+        p.wait_attr(45, 3, 0x7F)
         expect_run(p.cells(), 44, 2, " Der neueste Traatsch ", 0x5E)
         p.keys("PgUp", "PgUp")
-        wait_attr(p, 45, 6, 0x7F)  # 1040, the last of "News"
+        p.wait_attr(45, 6, 0x7F)  # 1040, the last of "News"
         p.keys("PgDn")
-        wait_attr(p, 45, 2, 0x7F)
+        p.wait_attr(45, 2, 0x7F)
 
         # Right and Left switch the issue; the count column follows.
         p.keys("Right")
-        wait_text_at(p, 10, 2, " 1997-02  Der Inhalt ")
+        p.wait_text_at(10, 2, " 1997-02  Der Inhalt ")
         p.expect_screen("multi_contents_second_issue")
         p.keys("Left")
-        wait_text_at(p, 77, 2, " 14")
+        p.wait_text_at(77, 2, " 14")
         p.keys("Left")  # from the first issue to the last
-        wait_text_at(p, 10, 2, " 1997-03  Der Inhalt ")
+        p.wait_text_at(10, 2, " 1997-03  Der Inhalt ")
 
         # 1997-03, "Spieletips & -Lösungen", category 3300 with 50 posts.
         for _ in range(9):
             p.keys("Down")
-        wait_text_at(p, 39, 2, "3300")
-        wait_text_at(p, 77, 2, " 50")
+        p.wait_text_at(39, 2, "3300")
+        p.wait_text_at(77, 2, " 50")
         p.keys("Enter")
         p.wait_for("1997-03-3300")
         # The last loaded issue offers "<" only.
@@ -123,7 +105,7 @@ def test_multi_contents_list_and_viewer(args):
         p.keys("Escape")
         p.wait_for("Der Inhalt")
         p.keys("PgDn")
-        wait_attr(p, 45, 3, 0x7F)
+        p.wait_attr(45, 3, 0x7F)
         p.keys("Enter")
         p.wait_for("1997-03-3310")
         p.keys("Enter")
@@ -137,25 +119,18 @@ def test_multi_contents_list_and_viewer(args):
 
         # I inverts the text rows, and the next post opened keeps it.
         p.keys("i")
-        wait_attr(p, 3, 3, 0x30)
+        p.wait_attr(3, 3, 0x30)
         expect_run(p.cells(), 70, 25, " I ", 0x7F)
         p.keys("Escape")
         p.wait_for("1997-03-3310")
         p.keys("Down", "Enter")
         p.wait_until(lambda: p.text_at(70, 25, 9) == " I nvert ", 5, "the next post")
-        wait_attr(p, 3, 3, 0x30)
+        p.wait_attr(3, 3, 0x30)
         p.keys("PgUp")  # PgUp toggles like I
-        wait_attr(p, 3, 3, 0x3F)
+        p.wait_attr(3, 3, 0x3F)
         p.keys("Right")  # closes like ESC
         p.wait_for("1997-03-3310")
-
-        p.keys("Escape")
-        p.wait_for("Der Inhalt")
-        p.keys("Escape")
-        p.wait_for("S T A R T")
-        p.type("9")
-        assert p.wait_exit() == 0
-        assert p.terminal_restored() is None
+        end_from_list(p)
 
 
 def test_single_reading_and_long_text_notice(args):
@@ -169,10 +144,10 @@ def test_single_reading_and_long_text_notice(args):
         # The table of contents drops typed-ahead keys: one key at a time.
         for row in range(9, 18):
             p.keys("Down")
-            wait_attr(p, 9, row, 0x7F)
-        wait_text_at(p, 38, 2, "3300")
+            p.wait_attr(9, row, 0x7F)
+        p.wait_text_at(38, 2, "3300")
         p.keys("PgDn")
-        wait_attr(p, 44, 3, 0x7F)
+        p.wait_attr(44, 3, 0x7F)
         p.keys("Enter")
         p.wait_for("1997-03-3310")
         assert "<" not in p.text_at(23, 25, 10), p.dump()
@@ -196,15 +171,7 @@ def test_single_reading_and_long_text_notice(args):
         p.wait_gone(" Ein trauriger Fall! ")
         p.keys("Escape")
         p.wait_for("1997-03-3310")
-        p.keys("Escape")
-        p.wait_for("Der Inhalt")
-        p.keys("Escape")
-        p.wait_for("S T A R T")
-        p.type("9")
-        p.wait_for("Programm-Start gleich mit angeben")
-        p.keys("Enter")
-        assert p.wait_exit() == 0
-        assert p.terminal_restored() is None
+        end_from_list(p, single=True)
 
 
 if __name__ == "__main__":

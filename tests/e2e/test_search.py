@@ -9,35 +9,21 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import Pane, expect_run, sample_files  # noqa: E402
+from tmuxdrive import Pane, expect_run, open_list, sample_files, to_multi_contents, to_single_contents  # noqa: E402
 
 SAMPLES = ["1997-01.DBF", "1997-01.DBT"]
 
 
-def wait_text_at(p, x, y, text, timeout=5):
-    p.wait_until(lambda: p.text_at(x, y, len(text)) == text, timeout, "%r at (%d,%d)" % (text, x, y))
-
-
 def multi_category_list(p):
     """e-wirlo 1997-01 from its start to the list of category 1000."""
-    p.wait_for("E-WIRLO  Version 2.0")
-    p.keys("Enter")
-    p.wait_for("Falls es interesiert")
-    p.keys("Enter")
-    p.wait_for("Der Inhalt")
-    p.keys("Enter")
-    p.wait_for("1997-01-1000")
+    to_multi_contents(p)
+    open_list(p)
 
 
 def single_category_list(p):
     """ewirlo 1997-01 from its start to the list of category 1000."""
-    p.wait_for("Einige Anmerkungen")
-    p.keys("Enter")
-    p.wait_for("Eine leider erforderliche Vorbemerkung")
-    p.keys("Enter")
-    p.wait_for("Der Inhalt")
-    p.keys("Enter")
-    p.wait_for("1997-01-1000")
+    to_single_contents(p)
+    open_list(p)
 
 
 def open_dialog(p, note=False):
@@ -102,7 +88,7 @@ def word_search_that_finds_nothing(p, prefix):
     open_dialog(p)
     p.keys("Escape")
     p.wait_for("--- alle ---")
-    wait_text_at(p, 77, 1, " 14")
+    p.wait_text_at(77, 1, " 14")
     expect_run(p.cells(), 2, 4, "001", 0x1E)
 
 
@@ -138,13 +124,13 @@ def test_multi_search_journeys(args):
         expect_run(p.cells(), 27, 19, " Suche über  alle  Rubriken ", 0x1F)
         p.keys("Escape")
         p.wait_for("--- alle ---")
-        wait_text_at(p, 77, 1, "265")
+        p.wait_text_at(77, 1, "265")
         cells = p.cells()
         expect_run(cells, 16, 3, "News", 0x4E)
         expect_run(cells, 45, 3, "Der neueste Traatsch", 0x5E)
         expect_run(cells, 76, 25, "   1", 0x3B)
         p.keys(*(["Down"] * 14))
-        wait_text_at(p, 76, 25, "  15")
+        p.wait_text_at(76, 25, "  15")
         expect_run(p.cells(), 2, 18, "1010-001", 0x3B)
         assert p.text_at(45, 3, 20) != "Der neueste Traatsch", p.dump()
         expect_run(p.cells(), 1, 18, "►", 0x3F)
@@ -174,7 +160,7 @@ def test_multi_search_journeys(args):
         p.wait_for("Hier geben Sie die eben erwähnte Nummer der Frage ein.")
         p.keys("Enter")
         p.wait_gone(" Suchkriterien ")
-        wait_text_at(p, 77, 1, "  1")
+        p.wait_text_at(77, 1, "  1")
         expect_run(p.cells(), 2, 3, "BIOS", 0x1A)
         expect_run(p.cells(), 2, 4, "002", 0x1E)
         p.keys("Enter")

@@ -79,10 +79,7 @@ def test_single_notes_hint_and_end(args):
 
 def test_single_missing_issue_is_runtime_error_2(args):
     with Pane([args.single, "1999-99"]) as p:
-        p.wait_for("Einige Anmerkungen")
-        p.keys("Enter")
-        p.wait_for("Eine leider erforderliche Vorbemerkung")
-        p.keys("Enter")
+        tmuxdrive.past_single_notes(p)
         assert p.wait_exit() == 2
         # The report stands on the terminal after the end, under the shell's
         # screen that the program gave back.

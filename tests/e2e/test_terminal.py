@@ -8,10 +8,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import Pane  # noqa: E402
+from tmuxdrive import MULTI_TITLE, VERSION_NOTES, Pane, end_from_contents, to_single_choice  # noqa: E402
 
-VERSION_NOTES = "E-WIRLO  Version 2.0"
-TITLE = "E - W I R L O    Vers: 2.0"
 ISSUE_1997_03 = ["1997-03.DBF", "1997-03.DBT"]
 
 
@@ -40,14 +38,14 @@ def test_too_small_then_large_enough(args):
         # once the screen is there.
         p.keys("Enter")
         p.resize(80, 25)
-        p.wait_for(TITLE)
+        p.wait_for(MULTI_TITLE)
         # Shrinking during the run brings the notice back, growing the screen.
         p.resize(78, 30)
         p.wait_for("have 78 × 30, need 80 × 25")
         p.resize(100, 30)
-        p.wait_for(TITLE)
+        p.wait_for(MULTI_TITLE)
         rows = p.text()
-        assert rows[3][25:55].strip() == TITLE, rows[3]  # top left of the larger window
+        assert rows[3][25:55].strip() == MULTI_TITLE, rows[3]  # top left of the larger window
         p.type("9")
         assert p.wait_exit() == 0
         assert p.terminal_restored() is None
@@ -91,9 +89,7 @@ def test_file_size_limit_while_reading(args):
     # A real SIGXFSZ: the line file of a long post outgrows a limit of one
     # block.
     with Pane(["sh", "-c", "ulimit -f 1; exec %s" % args.single], files=tmuxdrive.sample_files(args.source, ISSUE_1997_03)) as p:
-        tmuxdrive.to_single_title(p)
-        p.type("1")
-        p.wait_for("Vorhandene Ausgaben")
+        to_single_choice(p)
         p.keys("Enter")
         to_single_walkthrough(p)
         status = p.wait_exit()
@@ -109,9 +105,7 @@ def test_typed_ahead_keys_beyond_the_buffer_are_dropped(args):
     # a minute for it: a loaded machine does not break that, and 1000 pauses
     # would take over four.
     with Pane([args.single], files=tmuxdrive.sample_files(args.source, ISSUE_1997_03)) as p:
-        tmuxdrive.to_single_title(p)
-        p.type("1")
-        p.wait_for("Vorhandene Ausgaben")
+        to_single_choice(p)
         p.keys("Enter")
         p.wait_for("Der Inhalt")
         p.keys("Enter")
@@ -156,7 +150,7 @@ def test_stop_and_continue(args):
         p.wait_until(lambda: p.display("#{alternate_on}") == "1", 5, "the alternate screen again")
         p.wait_for(VERSION_NOTES)
         p.keys("Enter")
-        p.wait_for(TITLE)
+        p.wait_for(MULTI_TITLE)
         p.type("9")
         assert p.wait_exit() == 0
         assert p.terminal_restored() is None
@@ -170,7 +164,7 @@ def test_other_terminal_types(args):
         with Pane([args.multi], env={"TERM": term}) as p:
             p.wait_for(VERSION_NOTES)
             p.keys("Home")
-            p.wait_for(TITLE)
+            p.wait_for(MULTI_TITLE)
             # Cell for cell what tmux-256color shows (test_shell.py).
             p.expect_screen("multi_title", only=tmuxdrive.TITLE_FIXED)
             assert p.cells()[4][72].attr() == 0x00, (term, p.cells()[4][72])  # the box's shadow
@@ -185,10 +179,8 @@ def test_terminals_with_padding(args):
     # that may reach the screen, and the viewer's scrolling stays right.
     for term in ("vt100", "vt220"):
         with Pane([args.single], env={"TERM": term}, files=tmuxdrive.sample_files(args.source, ISSUE_1997_03)) as p:
-            tmuxdrive.to_single_title(p)
+            to_single_choice(p)
             assert not any("$<" in row for row in p.text()), (term, p.dump())
-            p.type("1")
-            p.wait_for("Vorhandene Ausgaben")
             p.keys("Enter")
             to_single_walkthrough(p)
             p.wait_for("Zeile   22 von 4096")
@@ -203,21 +195,15 @@ def test_terminals_with_padding(args):
             p.wait_for("Zeile   22 von 4096")
             assert rows() == before, (term, p.dump())
             assert not any("$<" in row for row in p.text()), (term, p.dump())
-            p.keys("Escape", "Escape", "Escape")
-            p.wait_for("S T A R T")
-            p.type("9")
-            p.wait_for("Programm-Start gleich mit angeben")
-            p.keys("Enter")
-            assert p.wait_exit() == 0, term
-            problem = p.terminal_restored()
-            assert problem is None, (term, problem)
+            p.keys("Escape", "Escape")  # the viewer, the list
+            end_from_contents(p, single=True)
 
 
 def test_no_color_shows_monochrome(args):
     with Pane([args.multi], env={"NO_COLOR": "1"}) as p:
         p.wait_for(VERSION_NOTES)
         p.keys("Enter")
-        p.wait_for(TITLE)
+        p.wait_for(MULTI_TITLE)
         coloured = [c for row in p.cells() for c in row if c.fg is not None or c.bg is not None]
         assert not coloured, coloured[:5]
         p.type("9")

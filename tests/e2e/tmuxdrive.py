@@ -43,6 +43,16 @@ WIRLO_UPDATE_GOLDEN=1 in the environment, the switch of the in-process
 goldens, expect_screen writes the file instead, from the pane once it has
 stopped changing; review the diff like code.
 
+The steps of the journeys stand here once, for every script: to_multi_title,
+to_multi_choice, to_multi_contents (an issue named), to_three_contents (all
+three samples chosen), past_memory_report; past_single_notes, to_single_title,
+to_single_choice, to_single_contents; open_list and to_course_list from a table of contents;
+end_from_list and end_from_contents, the orderly end with its checks of the
+exit status and the terminal. Pane.wait_text_at() and Pane.wait_attr() wait on
+one place of the screen, expect_run() checks a run of cells. read_records()
+and memo_text() read the issue files as dBASE III lays them out, for what a
+test works out on its own to compare with.
+
 tmux gives its panes TERM=tmux-256color here; note that tmux sends Home and
 End as ESC [1~ and ESC [4~ to its panes, the vt220 forms.
 """
@@ -53,6 +63,7 @@ import os
 import shlex
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -284,6 +295,15 @@ class Pane:
 
     def wait_gone(self, s, timeout=10.0):
         self.wait_until(lambda: not self.contains(s), timeout, "text %r to go" % s)
+
+    def wait_text_at(self, x, y, text, timeout=5.0):
+        """Waits until text stands at column x of row y (1-based)."""
+        self.wait_until(lambda: self.text_at(x, y, len(text)) == text, timeout, "%r at (%d,%d)" % (text, x, y))
+
+    def wait_attr(self, x, y, attr, timeout=5.0):
+        """Waits until the cell at (x, y) (1-based) shows the PC attribute attr."""
+        self.wait_until(lambda: self.cells()[y - 1][x - 1].attr() == attr, timeout,
+                        "attribute %02Xh at (%d,%d)" % (attr, x, y))
 
     def wait_until(self, pred, timeout=10.0, what="condition"):
         end = time.monotonic() + timeout
@@ -538,20 +558,148 @@ BOTTOM_LINE = (1, 25, 80, 1)
 TITLE_FIXED = [TITLE_BOX, TITLE_MENU, BOTTOM_LINE]
 
 
+VERSION_NOTES = "E-WIRLO  Version 2.0"
+MULTI_TITLE = "E - W I R L O    Vers: 2.0"
+SINGLE_TITLE = "E W I R L O    Vers: 2.7"
+
+
 def to_multi_title(p):
     """E-WIRLO from its start: past the version notes to the title screen."""
-    p.wait_for("E-WIRLO  Version 2.0")
+    p.wait_for(VERSION_NOTES)
     p.keys("Enter")
     p.wait_for("S T A R T")
 
 
-def to_single_title(p):
-    """EWIRLO from its start: past the two pages of start notes to the title screen."""
+def past_single_notes(p):
+    """EWIRLO from its start: past its two pages of start notes."""
     p.wait_for("Einige Anmerkungen")
     p.keys("Enter")
     p.wait_for("Eine leider erforderliche Vorbemerkung")
     p.keys("Enter")
-    p.wait_for("E W I R L O    Vers: 2.7")
+
+
+def to_single_title(p):
+    """EWIRLO from its start: past the two pages of start notes to the title screen."""
+    past_single_notes(p)
+    p.wait_for(SINGLE_TITLE)
+
+
+def to_multi_choice(p):
+    """E-WIRLO from its start to its issue choice (1 on the title screen)."""
+    to_multi_title(p)
+    p.type("1")
+    p.wait_for("Sie können maximal")
+
+
+def to_single_choice(p):
+    """EWIRLO from its start to its issue choice (1 on the title screen)."""
+    to_single_title(p)
+    p.type("1")
+    p.wait_for(" Vorhandene Ausgaben ")
+
+
+def past_memory_report(p, contents="Der Inhalt"):
+    """From the end of E-WIRLO's analysis: past the memory report to the
+    table of contents, whose text contents is waited for."""
+    p.wait_for("Falls es interesiert;")
+    p.keys("Enter")
+    p.wait_for(contents)
+
+
+def to_multi_contents(p, contents="Der Inhalt"):
+    """E-WIRLO started with an issue named: past the version notes and the
+    memory report to the table of contents."""
+    p.wait_for(VERSION_NOTES)
+    p.keys("Enter")
+    past_memory_report(p, contents)
+
+
+def to_three_contents(p, contents="Der Inhalt"):
+    """E-WIRLO started without an issue on the sample archive: all three
+    issues chosen, past the memory report to the table of contents."""
+    to_multi_choice(p)
+    p.keys("Enter", "Enter", "Enter", "Escape")
+    past_memory_report(p, contents)
+
+
+def to_single_contents(p, contents="Der Inhalt"):
+    """EWIRLO started with an issue named: past the start notes to the table
+    of contents."""
+    past_single_notes(p)
+    p.wait_for(contents)
+
+
+def open_list(p, head="1997-01-1000"):
+    """Enter on the table of contents: the list of the highlighted category,
+    head its name in the top row, with its bottom line."""
+    p.keys("Enter")
+    p.wait_for(head)
+    p.wait_for(" F1=Hilfe ")
+
+
+def to_course_list(p):
+    """From the table of contents of 1997-01 to the list of category 3150,
+    whose first post is the long course in C."""
+    for _ in range(7):
+        p.keys("Down")  # to the main category "Programmierer"
+    p.wait_for("3150  C/C++")
+    for _ in range(5):
+        p.keys("C-Down")  # to the category 3150
+    open_list(p, "1997-01-3150")
+
+
+def end_from_contents(p, single=False):
+    """The orderly end from a table of contents: ESC to the title screen, 9
+    (and in EWIRLO Enter on the hint that follows); the program ends with
+    status 0 and gives the terminal back as it was."""
+    p.keys("Escape")
+    p.wait_for("S T A R T")
+    p.type("9")
+    if single:
+        p.wait_for("Programm-Start gleich mit angeben")
+        p.keys("Enter")
+    assert p.wait_exit() == 0, p.dump()
+    problem = p.terminal_restored()
+    assert problem is None, problem
+
+
+def end_from_list(p, single=False):
+    """The orderly end from a post list: ESC to the table of contents, then
+    as end_from_contents."""
+    p.keys("Escape")
+    p.wait_for("Der Inhalt")
+    end_from_contents(p, single)
+
+
+# -- what the issue files hold ----------------------------------------------
+
+
+def read_records(path):
+    """The records of a dBASE III .DBF, each a dict of field name -> the
+    field's bytes as stored (blanks kept), in file order."""
+    with open(path, "rb") as f:
+        d = f.read()
+    header, length = struct.unpack("<HH", d[8:12])
+    fields, at, offset = [], 32, 1  # byte 0 of a record is its deleted flag
+    while d[at] != 0x0D:
+        name = d[at:at + 11].split(b"\0")[0].decode()
+        fields.append((name, offset, d[at + 16]))
+        offset += d[at + 16]
+        at += 32
+    records = []
+    for i in range((len(d) - header) // length):
+        rec = d[header + i * length:header + (i + 1) * length]
+        records.append({name: rec[o:o + n] for name, o, n in fields})
+    return records
+
+
+def memo_text(path, block):
+    """The memo text of a .DBT that starts in the given 512-byte block, up to
+    its end byte 1Ah."""
+    with open(path, "rb") as f:
+        memo = f.read()
+    text = memo[512 * block:]
+    return text[:text.index(b"\x1a")]
 
 
 # -- running the tests of a script ----------------------------------------
