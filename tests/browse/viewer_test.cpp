@@ -38,20 +38,10 @@ class ViewerTest : public ScreenTest {
   // Issue 1997-01 with one post per text (post i: number 14 + i), its
   // memo blocks one text after the other.
   void Issue(const std::vector<std::string>& texts, std::vector<PostHeader> posts = {}) {
-    std::string dbt(kMemoBlockSize, '\0');
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      if (posts.size() <= i)
-        posts.push_back(
-            MakePost('F', 1000, static_cast<uint16_t>(14 + i), "Hans Dampf", "Wohin mit dem Text?"));
-      posts[i].memo_block = static_cast<uint16_t>(dbt.size() / kMemoBlockSize);
-      posts[i].block_count = 0;
-      std::string t = texts[i];
-      t.resize((t.size() / kMemoBlockSize + 1) * kMemoBlockSize, '\0');
-      dbt += t;
-    }
-    dir()->Write("1997-01.DBT", dbt);
-    InstallPostTable(posts, "1997-01");
-    g_text.prepared_post = g_edition->no_post_prepared;
+    for (std::size_t i = posts.size(); i < texts.size(); ++i)
+      posts.push_back(
+          MakePost('F', 1000, static_cast<uint16_t>(14 + i), "Hans Dampf", "Wohin mit dem Text?"));
+    InstallIssueTexts(*dir(), "1997-01", texts, posts);
   }
 
   RunOutcome View(uint16_t post, const std::string& keys = "") {

@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import (Pane, end_from_list, expect_run, sample_files, to_single_title,  # noqa: E402
+from tmuxdrive import (Pane, end_from_list, expect_run, sample_files, to_single_choice,  # noqa: E402
                        to_three_contents)
 
 SAMPLES = ["1997-01.DBF", "1997-01.DBT", "1997-02.DBF", "1997-02.DBT", "1997-03.DBF", "1997-03.DBT"]
@@ -135,9 +135,7 @@ def test_multi_contents_list_and_viewer(args):
 
 def test_single_reading_and_long_text_notice(args):
     with Pane([args.single], files=sample_files(args.source, SAMPLES)) as p:
-        to_single_title(p)
-        p.type("1")
-        p.wait_for("Vorhandene Ausgaben")
+        to_single_choice(p)
         p.keys("Down", "Down", "Enter")
         p.wait_for("Der Inhalt")
         p.expect_screen("single_contents")  # without the window of issues

@@ -63,17 +63,23 @@ def pseudonym_search_in_category(p, note):
     assert p.text_at(2, 7, 3) == "   ", p.dump()
 
 
-def word_search_that_finds_nothing(p, prefix):
-    """A word no post holds: an empty list with only F1, S and R; a search
-    without criteria brings the whole category back."""
+def word_in_category(p, word):
+    """S, the word typed into the text search, N to the search in all
+    categories: on to the J/N questions of the post types."""
     open_dialog(p)
     p.keys("Enter", "Enter")
     p.wait_for("Stichwort-Suche in den einzelnen Texten")
-    p.type("Quarzuhrwerk")
+    p.type(word)
     p.keys("Enter")
     p.wait_for("Suche in allen Rubriken?")
     p.type("n")
     p.wait_for("Anmerkung zu  J/N-Fragen")
+
+
+def word_search_that_finds_nothing(p, prefix):
+    """A word no post holds: an empty list with only F1, S and R; a search
+    without criteria brings the whole category back."""
+    word_in_category(p, "Quarzuhrwerk")
     p.type("nnn")
     p.wait_for("Hier geben Sie die eben erwähnte Nummer der Frage ein.")
     p.keys("Enter")
@@ -148,14 +154,7 @@ def test_multi_search_journeys(args):
 
         # A word: the one post of the category that holds it, read in the
         # viewer with the line of the word marked.
-        open_dialog(p)
-        p.keys("Enter", "Enter")
-        p.wait_for("Stichwort-Suche in den einzelnen Texten")
-        p.type("BIOS")
-        p.keys("Enter")
-        p.wait_for("Suche in allen Rubriken?")
-        p.type("n")
-        p.wait_for("Anmerkung zu  J/N-Fragen")
+        word_in_category(p, "BIOS")
         p.keys("Escape", "Escape", "Escape")
         p.wait_for("Hier geben Sie die eben erwähnte Nummer der Frage ein.")
         p.keys("Enter")

@@ -27,19 +27,9 @@ class ExportTest : public ScreenTest {
   // unless given), memo blocks one text after the other.
   void Issue(const std::string& name, const std::vector<std::string>& texts,
              std::vector<PostHeader> posts = {}) {
-    std::string dbt(kMemoBlockSize, '\0');
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      if (posts.size() <= i)
-        posts.push_back(MakePost('I', 1000, static_cast<uint16_t>(5 + i), "Hans Dampf", "Drucker gesucht"));
-      posts[i].memo_block = static_cast<uint16_t>(dbt.size() / kMemoBlockSize);
-      posts[i].block_count = 0;
-      std::string t = texts[i];
-      t.resize((t.size() / kMemoBlockSize + 1) * kMemoBlockSize, '\0');
-      dbt += t;
-    }
-    dir()->Write(name + ".DBT", dbt);
-    InstallPostTable(posts, name);
-    g_text.prepared_post = g_edition->no_post_prepared;
+    for (std::size_t i = posts.size(); i < texts.size(); ++i)
+      posts.push_back(MakePost('I', 1000, static_cast<uint16_t>(5 + i), "Hans Dampf", "Drucker gesucht"));
+    InstallIssueTexts(*dir(), name, texts, posts);
   }
 
   RunOutcome Export(uint16_t post, const std::string& keys) {

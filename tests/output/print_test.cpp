@@ -42,19 +42,9 @@ class PrintTest : public ScreenTest {
   // Issue 1997-01, one post per text (post i: question 14 + i of category
   // 1000 unless given), memo blocks one text after the other.
   void Issue(const std::vector<std::string>& texts, std::vector<PostHeader> posts = {}) {
-    std::string dbt(kMemoBlockSize, '\0');
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      if (posts.size() <= i)
-        posts.push_back(MakePost('F', 1000, static_cast<uint16_t>(14 + i), "Hans Dampf", kTopic));
-      posts[i].memo_block = static_cast<uint16_t>(dbt.size() / kMemoBlockSize);
-      posts[i].block_count = 0;
-      std::string t = texts[i];
-      t.resize((t.size() / kMemoBlockSize + 1) * kMemoBlockSize, '\0');
-      dbt += t;
-    }
-    dir()->Write("1997-01.DBT", dbt);
-    InstallPostTable(posts, "1997-01");
-    g_text.prepared_post = g_edition->no_post_prepared;
+    for (std::size_t i = posts.size(); i < texts.size(); ++i)
+      posts.push_back(MakePost('F', 1000, static_cast<uint16_t>(14 + i), "Hans Dampf", kTopic));
+    InstallIssueTexts(*dir(), "1997-01", texts, posts);
   }
 
   // D on post, as the post list starts it: the current post header first.

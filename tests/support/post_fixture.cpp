@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "issue/dbf.h"
 #include "issue/issue_state.h"
+#include "issue/prepare_text.h"
 #include "issue/store.h"
+#include "screen/edition.h"
+#include "support/screen_test.h"
 
 namespace {
 std::vector<PostPlace> g_fixture_table;
@@ -49,6 +53,21 @@ void InstallPostTable(const std::vector<PostHeader>& posts, const std::string& i
   g_issue.post_count = static_cast<uint16_t>(posts.size());
   g_issue.max_posts = static_cast<uint16_t>(g_fixture_table.size() - 1);
   g_issue.current_issue_name = issue_name;
+}
+
+void InstallIssueTexts(const ScratchDir& dir, const std::string& name, const std::vector<std::string>& texts,
+                       std::vector<PostHeader> posts) {
+  std::string dbt(kMemoBlockSize, '\0');
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    posts.at(i).memo_block = static_cast<uint16_t>(dbt.size() / kMemoBlockSize);
+    posts[i].block_count = 0;
+    std::string t = texts[i];
+    t.resize((t.size() / kMemoBlockSize + 1) * kMemoBlockSize, '\0');
+    dbt += t;
+  }
+  dir.Write(name + ".DBT", dbt);
+  InstallPostTable(posts, name);
+  g_text.prepared_post = g_edition->no_post_prepared;
 }
 
 void StoreNumberedIssues(std::initializer_list<const char*> names) {
