@@ -6,7 +6,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import TITLE_FIXED, Pane, expect_run  # noqa: E402
+from tmuxdrive import TITLE_FIXED, Pane, end_from_title, expect_run  # noqa: E402
 
 
 def snapshot(p):
@@ -42,11 +42,7 @@ def test_multi_title_menu_and_end(args):
         p.keys("Space")
         p.wait_gone("E-WIRLO nutzt durch")
         assert snapshot(p) == title
-
-        p.type("9")
-        assert p.wait_exit() == 0
-        problem = p.terminal_restored()
-        assert problem is None, problem
+        end_from_title(p)
 
 
 def test_single_notes_hint_and_end(args):

@@ -8,7 +8,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import MULTI_TITLE, VERSION_NOTES, Pane, end_from_contents, to_single_choice  # noqa: E402
+from tmuxdrive import (MULTI_TITLE, VERSION_NOTES, Pane, end_from_contents, end_from_title,  # noqa: E402
+                       to_single_choice)
 
 ISSUE_1997_03 = ["1997-03.DBF", "1997-03.DBT"]
 
@@ -46,9 +47,7 @@ def test_too_small_then_large_enough(args):
         p.wait_for(MULTI_TITLE)
         rows = p.text()
         assert rows[3][25:55].strip() == MULTI_TITLE, rows[3]  # top left of the larger window
-        p.type("9")
-        assert p.wait_exit() == 0
-        assert p.terminal_restored() is None
+        end_from_title(p)
 
 
 def test_signals_restore_the_terminal(args):
@@ -151,9 +150,7 @@ def test_stop_and_continue(args):
         p.wait_for(VERSION_NOTES)
         p.keys("Enter")
         p.wait_for(MULTI_TITLE)
-        p.type("9")
-        assert p.wait_exit() == 0
-        assert p.terminal_restored() is None
+        end_from_title(p)
 
 
 def test_other_terminal_types(args):
@@ -206,8 +203,7 @@ def test_no_color_shows_monochrome(args):
         p.wait_for(MULTI_TITLE)
         coloured = [c for row in p.cells() for c in row if c.fg is not None or c.bg is not None]
         assert not coloured, coloured[:5]
-        p.type("9")
-        assert p.wait_exit() == 0
+        end_from_title(p)
 
 
 if __name__ == "__main__":

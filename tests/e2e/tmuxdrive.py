@@ -47,7 +47,7 @@ The steps of the journeys stand here once, for every script: to_multi_title,
 to_multi_choice, to_multi_contents (an issue named), to_three_contents (all
 three samples chosen), past_memory_report; past_single_notes, to_single_title,
 to_single_choice, to_single_contents; open_list and to_course_list from a table of contents;
-end_from_list and end_from_contents, the orderly end with its checks of the
+end_from_list, end_from_contents and end_from_title, the orderly end with its checks of the
 exit status and the terminal. Pane.wait_text_at() and Pane.wait_attr() wait on
 one place of the screen, expect_run() checks a run of cells. read_records()
 and memo_text() read the issue files as dBASE III lays them out, for what a
@@ -648,12 +648,10 @@ def to_course_list(p):
     open_list(p, "1997-01-3150")
 
 
-def end_from_contents(p, single=False):
-    """The orderly end from a table of contents: ESC to the title screen, 9
-    (and in EWIRLO Enter on the hint that follows); the program ends with
-    status 0 and gives the terminal back as it was."""
-    p.keys("Escape")
-    p.wait_for("S T A R T")
+def end_from_title(p, single=False):
+    """The orderly end from the title screen: 9 (and in EWIRLO Enter on the
+    hint that follows); the program ends with status 0 and gives the
+    terminal back as it was."""
     p.type("9")
     if single:
         p.wait_for("Programm-Start gleich mit angeben")
@@ -661,6 +659,14 @@ def end_from_contents(p, single=False):
     assert p.wait_exit() == 0, p.dump()
     problem = p.terminal_restored()
     assert problem is None, problem
+
+
+def end_from_contents(p, single=False):
+    """The orderly end from a table of contents: ESC to the title screen,
+    then as end_from_title."""
+    p.keys("Escape")
+    p.wait_for("S T A R T")
+    end_from_title(p, single)
 
 
 def end_from_list(p, single=False):
