@@ -58,7 +58,7 @@ void PrinterErrorDialog() {
   do key = ReadKey(KeyRule{.upper_case = true});
   while (key != keys::kEnter && key != keys::kEsc && key != 'A' && key != 'W');
   RestoreArea(25, 8, 56, 13);
-  g_print.give_up = key == 27 || key == 'A';
+  g_print.give_up = key == keys::kEsc || key == 'A';
 }
 
 // While the printer is not selected: the dialog, and on a retry the last

@@ -44,56 +44,82 @@ int prg_ChangeDir(const Edition& e, const std::string& dir) {
   return kNoDirectoryExit;
 }
 
-}  // namespace
-
-int RunProgram(const Edition& edition, int argc, char** argv, HostTerminal terminal) {
-  g_edition = &edition;
-  CommandLine cmd{false, {}};
+// What the command line asks for: a --help or --version answered at once,
+// a usage error, or the directory to work in and the issue.
+struct ParsedArgs {
+  int exit_now;  // -1: go on; else the exit status (after --help, --version or a usage error)
+  bool have_directory, have_issue;
   std::string directory, issue;
-  bool have_directory = false, have_issue = false, options_done = false;
+};
+
+ParsedArgs prg_ParseArgs(const Edition& e, int argc, char** argv) {
+  ParsedArgs r{-1, false, false, {}, {}};
+  bool options_done = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (!options_done && a.size() > 1 && a[0] == '-') {
       if (a == "--") {
         options_done = true;
       } else if (a == "--help" || a == "-h") {
-        std::fputs(UsageText(edition).c_str(), stdout);
-        return 0;
+        std::fputs(UsageText(e).c_str(), stdout);
+        r.exit_now = 0;
+        return r;
       } else if (a == "--version") {
-        std::printf("%s %s\n", edition.program_name, edition.version);
-        return 0;
+        std::printf("%s %s\n", e.program_name, e.version);
+        r.exit_now = 0;
+        return r;
       } else if (a == "-C" || a == "--directory") {
-        if (i + 1 >= argc) return prg_Usage(edition, "option " + a + " needs a directory");
-        directory = argv[++i];
-        have_directory = true;
+        if (i + 1 >= argc) {
+          r.exit_now = prg_Usage(e, "option " + a + " needs a directory");
+          return r;
+        }
+        r.directory = argv[++i];
+        r.have_directory = true;
       } else if (a.rfind("--directory=", 0) == 0) {
-        directory = a.substr(std::strlen("--directory="));
-        have_directory = true;
+        r.directory = a.substr(std::strlen("--directory="));
+        r.have_directory = true;
       } else if (a.rfind("-C", 0) == 0) {
-        directory = a.substr(2);
-        have_directory = true;
+        r.directory = a.substr(2);
+        r.have_directory = true;
       } else {
-        return prg_Usage(edition, "unknown option '" + a + "'");
+        r.exit_now = prg_Usage(e, "unknown option '" + a + "'");
+        return r;
       }
       continue;
     }
     // The first operand is the issue; further ones are ignored.
-    if (!have_issue) issue = a;
-    have_issue = true;
+    if (!r.have_issue) r.issue = a;
+    r.have_issue = true;
   }
-  if (have_directory && directory.empty()) return prg_Usage(edition, "an empty directory name");
-  if (have_directory)
-    if (int rc = prg_ChangeDir(edition, directory); rc != 0) return rc;
-  // An issue with a directory part is read in that directory under its base
-  // name, so that the screens and the export names show only the name.
-  if (auto slash = issue.rfind('/'); have_issue && slash != std::string::npos) {
-    if (int rc = prg_ChangeDir(edition, slash == 0 ? "/" : issue.substr(0, slash)); rc != 0) return rc;
-    issue = issue.substr(slash + 1);
-    have_issue = !issue.empty();  // "zek/": only the directory
+  if (r.have_directory && r.directory.empty()) r.exit_now = prg_Usage(e, "an empty directory name");
+  return r;
+}
+
+// Moves into the directory to work in: the one of -C, then the directory
+// part of the issue, which is read there under its base name, so that the
+// screens and the export names show only the name. 0, or the exit status.
+int prg_EnterDirectories(const Edition& e, ParsedArgs& a) {
+  if (a.have_directory)
+    if (int rc = prg_ChangeDir(e, a.directory); rc != 0) return rc;
+  if (auto slash = a.issue.rfind('/'); a.have_issue && slash != std::string::npos) {
+    if (int rc = prg_ChangeDir(e, slash == 0 ? "/" : a.issue.substr(0, slash)); rc != 0) return rc;
+    a.issue = a.issue.substr(slash + 1);
+    a.have_issue = !a.issue.empty();  // "zek/": only the directory
   }
-  if (have_issue) {
+  return 0;
+}
+
+}  // namespace
+
+int RunProgram(const Edition& edition, int argc, char** argv, HostTerminal terminal) {
+  g_edition = &edition;
+  ParsedArgs args = prg_ParseArgs(edition, argc, argv);
+  if (args.exit_now >= 0) return args.exit_now;
+  if (int rc = prg_EnterDirectories(edition, args); rc != 0) return rc;
+  CommandLine cmd{false, {}};
+  if (args.have_issue) {
     cmd.has_issue = true;
-    cmd.issue_name = issue.substr(0, kIssueNameChars);
+    cmd.issue_name = args.issue.substr(0, kIssueNameChars);
   }
   ResetProgramState();
   if (int rc = terminal.start(); rc != 0) return rc;
