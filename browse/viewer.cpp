@@ -222,7 +222,7 @@ void vw_ChainInfoBox(const PostHeader& h) {
   WriteText(PostLabel(g_issue.current_issue_name, h));
   if (answer) {
     MoveCursor(28, 20);
-    WriteText("Bezug    " + ReferenceLabel(h));
+    WriteText("Bezug    " + ChainBoxReferenceLabel(g_issue.current_issue_name, h));
   }
   ShowContinueMarker(36, b, 31);
   WaitKey();

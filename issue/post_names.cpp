@@ -15,18 +15,29 @@ std::string_view pn_Chars(std::string_view s, std::size_t pos, std::size_t len) 
   return pos - 1 < s.size() ? s.substr(pos - 1, len) : std::string_view();
 }
 
+// The referenced issue's name in the given century: ref_year and ref_issue
+// in two digits each.
+std::string pn_IssueName(std::string_view century, const PostHeader& p) {
+  return std::string(century) + ZeroPad(p.ref_year, 2) + "-" + ZeroPad(p.ref_issue, 2);
+}
+
+// "-", ref_category as a plain number, "-", ref_number in three digits.
+std::string pn_ReferencedPost(const PostHeader& p) {
+  return "-" + std::to_string(p.ref_category) + "-" + ZeroPad(p.ref_number, 3);
+}
+
 }  // namespace
 
-std::string ReferenceIssueName(const PostHeader& p) {
-  return std::string(p.ref_year >= 90 ? "19" : "20") + ZeroPad(p.ref_year, 2) + "-" + ZeroPad(p.ref_issue, 2);
-}
+std::string ReferenceIssueName(const PostHeader& p) { return pn_IssueName(p.ref_year >= 90 ? "19" : "20", p); }
 
 std::string PostLabel(std::string_view issue_name, const PostHeader& p) {
   return std::string(issue_name) + "-" + std::to_string(p.category) + "-" + ZeroPad(p.post_number, 3);
 }
 
-std::string ReferenceLabel(const PostHeader& p) {
-  return ReferenceIssueName(p) + "-" + std::to_string(p.ref_category) + "-" + ZeroPad(p.ref_number, 3);
+std::string ReferenceLabel(const PostHeader& p) { return ReferenceIssueName(p) + pn_ReferencedPost(p); }
+
+std::string ChainBoxReferenceLabel(std::string_view current_issue_name, const PostHeader& p) {
+  return pn_IssueName(current_issue_name.starts_with("19") ? "19" : "20", p) + pn_ReferencedPost(p);
 }
 
 std::string ExportFileName(std::string_view issue_name, const PostHeader& p) {

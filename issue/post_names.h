@@ -23,6 +23,12 @@ std::string PostLabel(std::string_view issue_name, const PostHeader& p);
 // ("1997-02-2100-017").
 std::string ReferenceLabel(const PostHeader& p);
 
+// The same label as the chain info box writes it: the century from the
+// current issue name ("19" when it begins with 19, else "20"), so that an
+// answer in a 19xx issue to year 5 reads "1905-...", in a 20xx issue
+// "2005-...".
+std::string ChainBoxReferenceLabel(std::string_view current_issue_name, const PostHeader& p);
+
 // The export file name of the running edition: characters 6-7 and 3-4 of the
 // issue name (taken by position, as far as the name reaches), the category
 // (E-WIRLO in four digits, EWIRLO as a plain number), ".", the post number in

@@ -238,8 +238,9 @@ TEST_F(ViewerTest, KeysThatCloseAndKeysThatDoNothing) {
 
 TEST_F(ViewerTest, ChainWalkShowsTheInfoBoxAndOffersPrintAndExport) {
   // The post table lies in the working area, as in E-WIRLO: the box is
-  // drawn after the line store overwrote it, from the copied header.
-  Issue({Numbered(30)}, {MakeAnswer(1000, 15, "Erna", 97, 1, 1000, 8)});
+  // drawn after the line store overwrote it, from the copied header. The
+  // reference's century comes from the issue shown: year 89 in 1997-01 is 1989.
+  Issue({Numbered(30)}, {MakeAnswer(1000, 15, "Erna", 89, 1, 1000, 8)});
   PostPlace* table = reinterpret_cast<PostPlace*>(g_store.working_area.data() + kPostTableOffset);
   const PostHeader answer = Post(0);
   table[0].h = answer;
@@ -248,7 +249,7 @@ TEST_F(ViewerTest, ChainWalkShowsTheInfoBoxAndOffersPrintAndExport) {
   ASSERT_EQ(View(0).kind, RunOutcome::kWaitingForKey);
   EXPECT_EQ(TextAt(26, 18, 29), "┌───────────────────────────┐");
   EXPECT_EQ(TextAt(28, 19, 25), "Antwort  1997-01-1000-015");
-  EXPECT_EQ(TextAt(28, 20, 25), "Bezug    1997-01-1000-008");
+  EXPECT_EQ(TextAt(28, 20, 25), "Bezug    1989-01-1000-008");
   EXPECT_EQ(TextAt(26, 21, 1), "└");
   EXPECT_EQ(AttrAt(30, 19), 31);
   const uint16_t number_now = table[0].h.post_number;

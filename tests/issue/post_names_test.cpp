@@ -34,6 +34,27 @@ TEST_F(PostNamesTest, ReferenceIssueNameAndLabels) {
   EXPECT_EQ(PostLabel("1997-03", MakePost('I', 910, 123, "P", "T")), "1997-03-910-123");
 }
 
+// The chain info box takes the century from the issue it shows, not from
+// the year: an answer in 1997-03 to year 5 refers to 1905, in 2003-01 to 2005.
+TEST_F(PostNamesTest, ChainBoxReferenceCenturyFromTheCurrentIssue) {
+  struct Case {
+    const char* current_issue;
+    uint8_t ref_year;
+    const char* expect;
+  } cases[] = {
+      {"1997-03", 89, "1989-07-2100-017"}, {"1997-03", 90, "1990-07-2100-017"},
+      {"1997-03", 5, "1905-07-2100-017"},  {"1997-03", 0, "1900-07-2100-017"},
+      {"2003-01", 89, "2089-07-2100-017"}, {"2003-01", 90, "2090-07-2100-017"},
+      {"2003-01", 5, "2005-07-2100-017"},  {"2003-01", 0, "2000-07-2100-017"},
+      // Any name that does not begin with 19 counts as 20xx.
+      {"91-1", 5, "2005-07-2100-017"},     {"", 90, "2090-07-2100-017"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.current_issue << " " << int(c.ref_year));
+    EXPECT_EQ(ChainBoxReferenceLabel(c.current_issue, MakeAnswer(1000, 1, "P", c.ref_year, 7, 2100, 17)), c.expect);
+  }
+}
+
 TEST_F(PostNamesTest, ExportFileNameOfEachEdition) {
   struct Case {
     const Edition* edition;
