@@ -429,9 +429,12 @@ std::vector<SamplePost> smp_Issue(smp_Maker& mk, int issue, uint32_t total,
   return posts;
 }
 
+// The farewell is drawn before the greeting, each in a statement of its
+// own: two draws in one expression would leave their order to the compiler.
 std::string smp_Question(smp_Rng& rng, const char* pseudonym, const char* body) {
-  return std::string(rng.Pick(kGreetings)) + "\r\n\r\n" + body + "\r\n\r\n" + rng.Pick(kFarewells) + "\r\n" +
-         pseudonym + "\r\n";
+  const std::string farewell = rng.Pick(kFarewells);
+  const std::string greeting = rng.Pick(kGreetings);
+  return greeting + "\r\n\r\n" + body + "\r\n\r\n" + farewell + "\r\n" + pseudonym + "\r\n";
 }
 
 // ---------------------------------------------------------------- chains
