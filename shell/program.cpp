@@ -18,13 +18,14 @@
 #include "platform/run_dir.h"
 #include "shell/lifecycle.h"
 #include "shell/program_state.h"
+#include "shell/settings.h"
 #include "shell/usage.h"
 
 namespace {
 
 // Exit statuses of a command line the program cannot follow, as sysexits.h
 // numbers them: far from 0, 5 and the DOS error numbers.
-constexpr int kUsageExit = 64;        // an option it does not know
+constexpr int kUsageExit = 64;        // an option or a setting it does not know
 constexpr int kNoDirectoryExit = 66;  // a directory it cannot work in
 
 constexpr std::size_t kIssueNameChars = 79;
@@ -115,6 +116,7 @@ int RunProgram(const Edition& edition, int argc, char** argv, HostTerminal termi
   g_edition = &edition;
   ParsedArgs args = prg_ParseArgs(edition, argc, argv);
   if (args.exit_now >= 0) return args.exit_now;
+  if (std::string why; !SettingsValid(why)) return prg_Usage(edition, why);
   if (int rc = prg_EnterDirectories(edition, args); rc != 0) return rc;
   CommandLine cmd{false, {}};
   if (args.have_issue) {

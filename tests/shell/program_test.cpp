@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -119,6 +120,32 @@ TEST_F(ProgramTest, UnknownOptionsGiveTheUsageLine) {
     EXPECT_NE(err.find("\nUsage: ewirlo [-C DIR] [ISSUE]"), std::string::npos) << err;
   }
   EXPECT_EQ(FakeTerminal::starts, 0);
+}
+
+// A setting in the environment with a value the program does not know ends
+// it with the usage line, before the terminal is touched; empty is unset.
+TEST_F(ProgramTest, UnknownSettingValuesGiveTheUsageLine) {
+  struct Case {
+    const char* value;
+    int exit_code;
+  } cases[] = {{"VGA", 64}, {"256", 64}, {"vga ", 64}, {"vga", 2}, {"terminal", 2}, {"", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    FakeTerminal::starts = 0;
+    setenv("WIRLO_COLOURS", c.value, 1);
+    PushKeys("ab");
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    int rc = Run(kSingleEdition, {"ewirlo", "1997-01"});
+    testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    unsetenv("WIRLO_COLOURS");
+    EXPECT_EQ(rc, c.exit_code);
+    EXPECT_EQ(FakeTerminal::starts, c.exit_code == 64 ? 0 : 1);
+    if (c.exit_code == 64)
+      EXPECT_EQ(err, std::string("ewirlo: unknown value '") + c.value +
+                         "' of WIRLO_COLOURS (vga or terminal)\nUsage: ewirlo [-C DIR] [ISSUE]   (ewirlo --help tells more)\n");
+  }
 }
 
 // -C DIR, and an issue named with its directory, work in that directory as
