@@ -1,17 +1,9 @@
 // The texts of the search dialog's note and hint windows, line by line
 // with place and attribute.
 #pragma once
-#include <cstdint>
 #include <span>
 
-struct PlacedText {
-  int x, y;  // screen column and row of the first character
-  uint8_t attr;
-  const char* text;  // UTF-8; written as its code page 437 bytes
-};
-
-// Writes every line at its place in its attribute.
-void WritePlacedTexts(std::span<const PlacedText> lines);
+#include "screen/placed_text.h"
 
 extern const std::span<const PlacedText> kSearchNote;        // E-WIRLO's note, (7, 4)-(74, 21)
 extern const std::span<const PlacedText> kPseudonymHint;     // (7, 1)-(74, 7)
