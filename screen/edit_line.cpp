@@ -1,5 +1,5 @@
 // The field editor. Reads the input mode of g_toolkit; writes the field's
-// cells in g_vmem and leaves the current attribute at doneAttr.
+// cells in g_vmem and leaves the current attribute at done_attr.
 #include "screen/edit_line.h"
 
 #include <algorithm>
@@ -13,8 +13,6 @@ namespace {
 constexpr uint8_t kFieldAttr = 15;   // the field while it is edited
 constexpr uint8_t kCursorAttr = 112; // the place under the block cursor
 constexpr uint8_t kEmptyPlace = '_';
-
-// Scan codes of the editing keys.
 
 struct EditField {
   int x, y, max_len;

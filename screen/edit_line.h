@@ -9,10 +9,10 @@
 // so that callers tell ESC from an empty Enter.
 inline const std::string kEscapeResult(1, '\0');
 
-// Edits maxLen (1..79) places from screen column x of row y, starting from
+// Edits max_len (1..79) places from screen column x of row y, starting from
 // initial. Enter returns the text with trailing blanks and underscores cut
 // and inner underscores turned into blanks; ESC returns kEscapeResult. Either
-// way the field is shown again over maxLen + 1 columns in doneAttr. The
+// way the field is shown again over max_len + 1 columns in done_attr. The
 // input mode of the toolkit (free text or digits only) decides what may be
 // typed.
 std::string EditLine(int x, int y, int max_len, std::string_view initial, uint8_t done_attr);

@@ -16,7 +16,7 @@ struct ToolkitState {
 
 extern ToolkitState g_toolkit;
 
-// Frames. frameChar 201 ╔, 214 ╓, 213 ╒, 218 ┌ choose the line set; any other
+// Frames. frame_char 201 ╔, 214 ╓, 213 ╒, 218 ┌ choose the line set; any other
 // character draws the whole border with itself (32: a borderless box).
 void OpenFrame(int x1, int y1, int x2, int y2, uint8_t frame_char, uint8_t frame_attr, uint8_t fill_attr);
 void RestoreArea(int x1, int y1, int x2, int y2);

@@ -30,8 +30,6 @@ std::string UsageText(const Edition& e) {
   s += "  Contents        cursor keys choose a category, Enter lists its posts,\n";
   s += multi ? "                  Left/Right switch between the loaded issues, ESC to the menu\n"
              : "                  ESC back to the title menu\n";
-  // Printing and export add their keys here as they are switched on in the
-  // post list.
   s += "  Post list       Up/Down, PgUp/PgDn, Home/End, Ctrl+Home/End move; Enter or L\n";
   s += "                  reads the post, S searches, ESC back\n";
   s += "                  D prints the post, E exports its text into a file in the\n";

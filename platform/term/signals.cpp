@@ -8,6 +8,7 @@
 // a handler is async-signal-safe: write, tcsetattr, unlink, rmdir,
 // sigaction, raise.
 #include <fcntl.h>
+#include <cerrno>
 #include <signal.h>
 #include <unistd.h>
 
@@ -29,11 +30,15 @@ constexpr int kNamedSignals[] = {SIGTERM,   SIGHUP,  SIGINT,   SIGQUIT, SIGUSR1,
 struct sigaction sig_old[NSIG];
 bool sig_saved[NSIG];
 
+// Called from handlers: the write must not change the errno of the code
+// the signal broke into.
 void sig_Wake() {
   if (g_term_wake_pipe[1] >= 0) {
+    const int saved_errno = errno;
     char b = 1;
     ssize_t ignored = write(g_term_wake_pipe[1], &b, 1);
     (void)ignored;
+    errno = saved_errno;
   }
 }
 
