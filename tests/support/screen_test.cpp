@@ -39,10 +39,10 @@ RunOutcome RunScreen(const std::function<void()>& fn) {
 }
 
 ScratchDir::ScratchDir() {
-  char tmpl[] = "/tmp/wirlo-test-XXXXXX";
-  char* p = mkdtemp(tmpl);
-  if (p == nullptr) std::abort();
-  path_ = p;
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string tmpl = std::string(tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp") + "/wirlo-test-XXXXXX";
+  if (mkdtemp(tmpl.data()) == nullptr) std::abort();
+  path_ = std::filesystem::absolute(tmpl).string();
   old_cwd_ = std::filesystem::current_path().string();
   std::filesystem::current_path(path_);
 }
@@ -166,6 +166,7 @@ void ScreenTest::SetUp() {
   InstallHeadless();
   g_edition = &kMultiEdition;
   g_dos_fault = DosFault{};
+  g_dos_counts = DosCallCounts{};
   XmsReset();
   ResetProgramState();
   dir_ = std::make_unique<ScratchDir>();
