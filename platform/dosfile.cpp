@@ -1,5 +1,6 @@
-// Owns g_dos_fault. Maps DOS file operations onto POSIX calls in the current
-// directory, with DOS error numbers and names matched without regard to case.
+// Owns g_dos_fault and g_dos_counts. Maps DOS file operations onto POSIX
+// calls in the current directory, with DOS error numbers and names matched
+// without regard to case.
 #include "platform/dosfile.h"
 
 #include <dirent.h>
@@ -14,17 +15,20 @@
 #include <utility>
 
 DosFault g_dos_fault;
+DosCallCounts g_dos_counts;
 
 namespace {
 
 // One injected failure check per call of the given kind.
 bool dos_Faulted(DosOp op, int* code) {
+  ++g_dos_counts.calls[static_cast<int>(op)];
   if (g_dos_fault.op != op) return false;
   if (g_dos_fault.skip > 0) {
     --g_dos_fault.skip;
     return false;
   }
   *code = g_dos_fault.code;
+  ++g_dos_counts.faults;
   return true;
 }
 

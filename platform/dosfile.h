@@ -79,13 +79,22 @@ int DosChangeDir(std::string_view dir);
 
 // Tests make one kind of operation fail: after `skip` more successful calls
 // of that kind, every further call answers `code` until cleared.
-enum class DosOp { kNone, kOpen, kCreate, kRead, kWrite, kSeek, kClose, kDelete };
+enum class DosOp { kNone, kOpen, kCreate, kRead, kWrite, kSeek, kClose, kDelete, kRename, kFsync, kMkdir };
+constexpr int kDosOpKinds = static_cast<int>(DosOp::kMkdir) + 1;
 struct DosFault {
   DosOp op = DosOp::kNone;
   int skip = 0;
   int code = 0;
 };
 extern DosFault g_dos_fault;
+
+// What the same check counts, so that a test sees what an operation cost
+// and whether its injected failure was ever reached.
+struct DosCallCounts {
+  int calls[kDosOpKinds];  // calls of each kind, failed ones included
+  int faults;              // calls the injected failure answered
+};
+extern DosCallCounts g_dos_counts;
 
 // Whether the injected failure hits this call of kind op (and with which
 // code); for host file operations outside this file.

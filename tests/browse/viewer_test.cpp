@@ -1,6 +1,5 @@
 #include "browse/viewer.h"
 
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "issue/prepare_text.h"
 #include "issue/store.h"
 #include "platform/console.h"
+#include "platform/dosfile.h"
 #include "platform/printer.h"
 #include "platform/temp_files.h"
 #include "search/criteria.h"
@@ -348,20 +348,29 @@ TEST_F(ViewerTest, SingleEditionShowsAtMost250Lines) {
   EXPECT_EQ(RowText(3), std::string(80, ' '));
 }
 
-TEST_F(ViewerTest, LongPostOpensAtOnce) {
-  // 5000 lines of ordinary prose: the first page must stand at once. The
-  // bound is loose on purpose (sanitizer builds); the real time is a few
-  // milliseconds.
+TEST_F(ViewerTest, LongPostOpensInAFewLargeReads) {
+  // 5000 lines of ordinary prose: what the first page costs is counted in
+  // file calls. Preparing it reads each memo block twice at most (copied,
+  // then broken into lines) and writes the work copy and the line file in
+  // large pieces; a prepared text is read from its line file in runs of 400
+  // records and nothing is written.
   std::string text;
   for (int i = 0; i < 5000; ++i)
     text += "Eine Zeile Text mit ein paar Worten, Nummer " + std::to_string(i) + "\r\n";
   Issue({text + "\x1a"});
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(View(0).kind, RunOutcome::kWaitingForKey);
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(ms, 1000);
+  const auto calls = [](DosOp op) { return g_dos_counts.calls[static_cast<int>(op)]; };
+  g_dos_counts = DosCallCounts{};
+  ASSERT_EQ(View(0, "\x1b").kind, RunOutcome::kReturned);
   EXPECT_EQ(g_text.line_count, 5001);
+  const int blocks = static_cast<int>((text.size() + 1 + 511) / 512);
+  EXPECT_LE(calls(DosOp::kRead), 2 * blocks + 4);
+  EXPECT_LE(calls(DosOp::kWrite), 40);
+
+  g_dos_counts = DosCallCounts{};
+  ASSERT_EQ(View(0).kind, RunOutcome::kWaitingForKey);
+  EXPECT_EQ(calls(DosOp::kRead), (4001 + 399) / 400);
+  EXPECT_EQ(calls(DosOp::kWrite), 0);
+  EXPECT_EQ(calls(DosOp::kOpen), 1);
   EXPECT_EQ(TextAt(2, 25, 31), "Zeile   22 von 5001 (max. 4001)");
 }
 
