@@ -36,19 +36,40 @@ def open_dialog(p, note=False):
     p.wait_for("Sie können  klein/groß  schreiben")
 
 
-def pseudonym_search_in_category(p, note):
-    """MR finds the three posts of Mr. Soundblaster in category 1000."""
+# A field of the dialog: the fields before it, its hint and where its
+# question of all categories shows "J / N" (None: not checked).
+PSEUDONYM = (0, "Sie können  klein/groß  schreiben", (52, 15))
+WORD = (2, "Stichwort-Suche in den einzelnen Texten", None)
+
+
+def search_step(p, field, text, all_categories, then, note=False, on_open=None):
+    """One search as a person types it: S (on_open sees the new dialog),
+    Enter over the fields before `field` (its place in the dialog and its
+    hint), `text` and Enter, J or N to the question of all categories, and
+    on until `then` shows."""
+    skipped, hint, yes_no = field
     open_dialog(p, note)
-    cells = p.cells()
-    expect_run(cells, 33, 8, " Suchkriterien ", 0x7F)
-    expect_run(cells, 27, 12, " Thema    ................  ", 0x1E)
-    expect_run(cells, 27, 19, " Antwort zu lfd. Nr.   ...  ", 0x1E)
-    p.type("mr")
+    if on_open:
+        on_open(p.cells())
+    p.keys(*(["Enter"] * skipped))
+    p.wait_for(hint)
+    p.type(text)
     p.keys("Enter")
     p.wait_for("Suche in allen Rubriken?")
-    expect_run(p.cells(), 52, 15, "J / N", 0xBB)
-    p.type("n")
-    p.wait_for("Sie haben also nicht  ESC  betätigt")
+    if yes_no:
+        expect_run(p.cells(), *yes_no, "J / N", 0xBB)
+    p.type("j" if all_categories else "n")
+    p.wait_for(then)
+
+
+def pseudonym_search_in_category(p, note):
+    """MR finds the three posts of Mr. Soundblaster in category 1000."""
+    def dialog(cells):
+        expect_run(cells, 33, 8, " Suchkriterien ", 0x7F)
+        expect_run(cells, 27, 12, " Thema    ................  ", 0x1E)
+        expect_run(cells, 27, 19, " Antwort zu lfd. Nr.   ...  ", 0x1E)
+
+    search_step(p, PSEUDONYM, "mr", False, "Sie haben also nicht  ESC  betätigt", note, dialog)
     p.keys("Escape")
     p.wait_for("Pseudo: MR")
     cells = p.cells()
@@ -64,16 +85,9 @@ def pseudonym_search_in_category(p, note):
 
 
 def word_in_category(p, word):
-    """S, the word typed into the text search, N to the search in all
+    """The word typed into the text search, N to the search in all
     categories: on to the J/N questions of the post types."""
-    open_dialog(p)
-    p.keys("Enter", "Enter")
-    p.wait_for("Stichwort-Suche in den einzelnen Texten")
-    p.type(word)
-    p.keys("Enter")
-    p.wait_for("Suche in allen Rubriken?")
-    p.type("n")
-    p.wait_for("Anmerkung zu  J/N-Fragen")
+    search_step(p, WORD, word, False, "Anmerkung zu  J/N-Fragen")
 
 
 def word_search_that_finds_nothing(p, prefix):
@@ -86,11 +100,6 @@ def word_search_that_finds_nothing(p, prefix):
     p.wait_for("Quarzuhrwerk")
     p.wait_gone(" Suchkriterien ")
     p.expect_screen(prefix + "_search_nothing_found")
-    cells = p.cells()
-    expect_run(cells, 77, 1, "  0", 0x7B)
-    expect_run(cells, 2, 3, "Quarzuhrwerk", 0x1A)
-    assert p.text_at(2, 4, 3) == "   ", p.dump()
-    assert " L esen" not in p.text()[24] and " R ubi's" in p.text()[24], p.dump()
     open_dialog(p)
     p.keys("Escape")
     p.wait_for("--- alle ---")
@@ -105,23 +114,11 @@ def test_multi_search_journeys(args):
 
         # The same over all categories: the light-blue list of every
         # category's posts by Mr. Soundblaster, and no note any more.
-        open_dialog(p)
-        p.type("mr")
-        p.keys("Enter")
-        p.wait_for("Suche in allen Rubriken?")
-        p.type("j")
-        p.wait_for("Sie haben also nicht  ESC  betätigt")
+        search_step(p, PSEUDONYM, "mr", True, "Sie haben also nicht  ESC  betätigt")
         expect_run(p.cells(), 27, 19, " Suche über  alle  Rubriken ", 0x1F)
         p.keys("Escape")
         p.wait_for("*** Such-Ergebnis aus  a l l e n  Rubriken ***")
         p.expect_screen("multi_search_all_categories")
-        cells = p.cells()
-        expect_run(cells, 77, 1, " 18", 0x7B)
-        expect_run(cells, 2, 3, "Pseudo: MR  ", 0x3A)
-        expect_run(cells, 2, 4, "1000-002", 0x3B)
-        expect_run(cells, 2, 7, "1020-008", 0x3B)
-        expect_run(cells, 1, 4, "►", 0x3F)
-        expect_run(cells, 80, 4, "◄", 0x3F)
 
         # A second search from there never asks again; ESC in the pseudonym
         # lists every post of the issue, with row 3 naming the category of
