@@ -56,7 +56,7 @@ TEST_F(EditLineTest, KeyScripts) {
     EXPECT_TRUE(g_headless.keys.empty());
     EXPECT_EQ(got, c.result);
     EXPECT_EQ(RefusalCount(), c.refusals);
-    // Afterwards the field shows the result over six columns in doneAttr.
+    // Afterwards the field shows the result over six columns in done_attr.
     std::string shown = c.result == kEscapeResult ? "" : c.result;
     shown.resize(6, ' ');
     EXPECT_EQ(TextAt(10, 5, 6), Utf8FromCp437(shown));

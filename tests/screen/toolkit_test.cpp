@@ -31,7 +31,7 @@ TEST_F(ToolkitTest, FrameSetsAndRestore) {
   RestoreArea(1, 1, 80, 25);
   EXPECT_EQ(0, std::memcmp(before.cells, g_vmem.cells, sizeof before.cells));
 
-  OpenFrame(3, 3, 6, 4, 32, 0x40, 0x40);  // borderless box: border cells carry frameAttr
+  OpenFrame(3, 3, 6, 4, 32, 0x40, 0x40);  // borderless box: border cells carry frame_attr
   EXPECT_EQ(TextAt(3, 3, 4), "    ");
   EXPECT_EQ(AttrAt(3, 3), 0x40);
 }
