@@ -7,7 +7,7 @@
 struct Edition {
   const char* program_name;  // "E-WIRLO" or "EWIRLO"
   const char* command_name;  // the executable: "e-wirlo" or "ewirlo"
-  const char* version;       // "2.0" or "2.7"
+  const char* version;       // the screens' version: "2.0" or "2.7"
   // E-WIRLO: up to 16 issues in the extended memory store, chain walks,
   // invert toggle, the Windows and XT notices, the printer error dialog.
   bool multi_issue;

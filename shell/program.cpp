@@ -66,7 +66,7 @@ ParsedArgs prg_ParseArgs(const Edition& e, int argc, char** argv) {
         r.exit_now = 0;
         return r;
       } else if (a == "--version") {
-        std::printf("%s %s\n", e.program_name, e.version);
+        std::fputs(VersionText(e).c_str(), stdout);
         r.exit_now = 0;
         return r;
       } else if (a == "-C" || a == "--directory") {

@@ -1,5 +1,5 @@
-// The --help text: usage, keys in short, exit codes, settings. Reads the
-// edition record only.
+// The --help text: usage, keys in short, exit codes, settings; the
+// --version line. Reads the edition record only.
 #include "shell/usage.h"
 
 std::string UsageText(const Edition& e) {
@@ -80,4 +80,8 @@ std::string UsageText(const Edition& e) {
   s += "            names a default printer, else /dev/lp0. The bytes are code page\n";
   s += "            437 text, as a PC printer takes them.\n";
   return s;
+}
+
+std::string VersionText(const Edition& e) {
+  return std::string(e.command_name) + " " + WIRLO_VERSION + " (" + e.program_name + " " + e.version + ")\n";
 }

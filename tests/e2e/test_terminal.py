@@ -1,6 +1,7 @@
 """The programs on a terminal: what they need of it and how they give it back."""
 
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -22,7 +23,8 @@ def test_without_a_terminal(args):
         assert len(lines) == 1 and "not a terminal" in lines[0], r.stderr
         assert r.stdout == "", r.stdout
         v = subprocess.run([prog, "--version"], stdin=subprocess.DEVNULL, capture_output=True, text=True)
-        assert v.returncode == 0 and v.stdout.strip() in ("E-WIRLO 2.0", "EWIRLO 2.7"), v.stdout
+        line = r"%s \d+\.\d+\.\d+ \(%s\)\n" % (("e-wirlo", "E-WIRLO 2.0") if prog == args.multi else ("ewirlo", "EWIRLO 2.7"))
+        assert v.returncode == 0 and re.fullmatch(line, v.stdout), v.stdout
 
 
 def test_unknown_terminal_type(args):

@@ -20,11 +20,14 @@ check_tree() {
     answer=$("$root/bin/$cmd" --version) || fail "$cmd --version failed"
     local page="$root/share/man/man1/$cmd.1"
     [ -f "$page" ] || fail "$page is missing"
-    # .TH NAME 1 "date" "NAME VERSION" ...: the version the page names.
-    local named
-    named=$(sed -n 's/^\.TH [^ ]* 1 "[^"]*" "\([^"]*\)".*/\1/p' "$page")
-    [ "$answer" = "$named" ] || fail "$cmd --version says '$answer', its man page '$named'"
-    case $answer in "$name "*) ;; *) fail "$cmd --version says '$answer'" ;; esac
+    # .TH NAME 1 DATE "wirlo VERSION" ...: the version the page names.
+    local version
+    version=$(sed -n 's/^\.TH [^ ]* 1 [^ ]* "wirlo \([^"]*\)".*/\1/p' "$page")
+    [ -n "$version" ] || fail "$page names no version in its .TH line"
+    case $answer in
+      "$cmd $version ($name "*")") ;;
+      *) fail "$cmd --version says '$answer', its man page names version $version" ;;
+    esac
     # Every exit status and every setting --help names has its entry in the
     # man page, so that the two cannot drift apart.
     local help

@@ -82,12 +82,17 @@ TEST_F(ProgramTest, UnexpectedExceptionStillStopsTheTerminal) {
 }
 
 TEST_F(ProgramTest, HelpAndVersionNeedNoTerminal) {
-  for (const char* opt : {"--help", "-h", "--version"}) {
+  for (const char* opt : {"--help", "-h"}) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(Run(kSingleEdition, {"ewirlo", opt, "ignored"}), 0);
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find(std::string(opt) == "--version" ? "EWIRLO 2.7" : "Usage: ewirlo [-C DIR] [ISSUE]"),
-              std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Usage: ewirlo [-C DIR] [ISSUE]"), std::string::npos);
+  }
+  // The version of the programs beside the version the screens show.
+  for (const auto& [edition, line] : {std::pair{&kMultiEdition, "e-wirlo " WIRLO_VERSION " (E-WIRLO 2.0)\n"},
+                                      std::pair{&kSingleEdition, "ewirlo " WIRLO_VERSION " (EWIRLO 2.7)\n"}}) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run(*edition, {edition->command_name, "--version", "ignored"}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), line);
   }
   EXPECT_EQ(FakeTerminal::starts, 0);
 }
