@@ -1,7 +1,7 @@
 // Export of one post: the dialog that names the post and the file, and on a
-// yes the post's lines written into that file in the current directory.
-// Reads g_text (current post header, line file) and g_issue (issue name,
-// EWIRLO's post table); the text preparation sets the prepared post.
+// yes the post's lines written into that file (output/export_file.h) in the
+// directory the program was started in. Reads g_export and g_issue (issue
+// name); the text preparation sets the prepared post.
 #include "output/export.h"
 
 #include <algorithm>
@@ -9,10 +9,9 @@
 
 #include "issue/issue_state.h"
 #include "issue/post_names.h"
-#include "issue/prepare_text.h"
-#include "platform/file_replace.h"
+#include "output/export_file.h"
+#include "platform/cp437.h"
 #include "platform/program_end.h"
-#include "platform/temp_files.h"
 #include "screen/edition.h"
 #include "screen/toolkit.h"
 
@@ -55,50 +54,42 @@ bool ExportDialog(const PostHeader& h, const std::string& file_name) {
   return ReadYesNo();
 }
 
-// The post's lines, as the line file holds them, into the export file. It
-// is written beside the old one and renamed over it when complete; any
-// failure ends the program with the run-time error report, leaving the old
-// file as it was and no partial file behind.
-void ex_WriteFile(const std::string& name) {
-  FileReplacement out;
-  DosCheck(DosReplaceBegin(name, &out));
-  DosFile lines;
-  int rc = DosOpenRead(TempFilePath(TempFile::kLineFile), &lines);
-  char buf[32 * 1024];
-  while (rc == kDosOk) {
-    uint32_t got = 0;
-    rc = DosRead(lines, buf, sizeof buf, &got);
-    if (rc != kDosOk || got == 0) break;
-    rc = DosWrite(out.temp, buf, got);
+// The error box's words for an export file that could not be written.
+std::string ex_CauseText(ReplaceCause cause) {
+  switch (cause) {
+    case ReplaceCause::kReadOnly:
+      return "Export unmöglich: Verzeichnis schreibgeschützt!"_cp;
+    case ReplaceCause::kDiskFull:
+      return "Export unmöglich: Datenträger voll!"_cp;
+    case ReplaceCause::kDirectoryOfName:
+      return "Export unmöglich: Verzeichnis gleichen Namens!"_cp;
+    default:
+      return "Export unmöglich: keine Schreibberechtigung!"_cp;
   }
-  if (lines.fd >= 0) DosClose(lines);
-  if (rc != kDosOk) {
-    DosReplaceAbandon(&out);
-    RunTimeError(rc);
-  }
-  DosCheck(DosReplaceCommit(&out));
 }
 
 }  // namespace
 
 void ExportPost(uint16_t post) {
   const bool multi = g_edition->multi_issue;
-  // E-WIRLO's post is in the current post header; EWIRLO's is the list's
-  // current post, read from its table entry.
-  const PostHeader h = multi ? g_text.current_post_header : Post(post);
+  const PostHeader h = ExportedHeader(post);
   const std::string name = ExportFileName(g_issue.current_issue_name, h);
   if (ExportDialog(h, name)) {
     WriteAt(38, 14, 31, " J A ");
-    // The lines of the line file, prepared now unless the post is the
-    // prepared one (then the memo file is not read again).
-    PrepareText(post);
-    ex_WriteFile(name);
-    WriteAt(18, 15, 127, "Datei wurde im aktuellen Verzeichnis erstellt.");
-    ShowContinueMarker(36, 16, 127);
-    if (multi)
-      WaitKey();
-    else
-      ReadKeyCode();  // EWIRLO reads one key byte
+    const ExportResult r = WriteExportFile(post, g_export.directory);
+    if (r.cause == ReplaceCause::kOther) RunTimeError(r.dos_error);
+    if (r.cause == ReplaceCause::kNone) {
+      WriteAt(18, 15, 127, "Datei wurde im aktuellen Verzeichnis erstellt.");
+      ShowContinueMarker(36, 16, 127);
+      if (multi)
+        WaitKey();
+      else
+        ReadKeyCode();  // EWIRLO reads one key byte
+    } else {
+      // Nothing was written and an old file is as it was: the user hears
+      // why, and the list or viewer is shown as before.
+      ShowError(ex_CauseText(r.cause));
+    }
   }
   RestoreArea(kX1, kY1, kX2, kY2);
 }

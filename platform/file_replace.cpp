@@ -1,50 +1,194 @@
-// A file replaced whole through a temporary file in the same directory and
-// a rename. Reads g_dos_fault (create, write and close failures of tests).
+// A file replaced whole through a hidden temporary file in the same
+// directory and a rename. Owns the record of the temporary file under way
+// that the signal handlers remove. Reads g_dos_fault (create, write and close
+// failures of tests).
 #include "platform/file_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 namespace {
 
-int frp_FromErrno(int e) {
+// The temporary file under way, in plain static storage for the handlers.
+struct frp_Pending {
+  volatile sig_atomic_t active;
+  int dir_fd;
+  char name[256];
+};
+frp_Pending frp_pending{};
+
+ReplaceCause frp_CauseOf(int e) {
   switch (e) {
-    case ENOENT:
-      return kDosPathNotFound;
+    case EROFS:
+      return ReplaceCause::kReadOnly;
     case ENOSPC:
     case EDQUOT:
+      return ReplaceCause::kDiskFull;
+    case EISDIR:
+      return ReplaceCause::kDirectoryOfName;
+    case EACCES:
+    case EPERM:
+      return ReplaceCause::kNoPermission;
+    default:
+      return ReplaceCause::kOther;
+  }
+}
+
+int frp_DosOf(ReplaceCause cause, int e) {
+  switch (cause) {
+    case ReplaceCause::kDiskFull:
       return kDosDiskWriteError;
+    case ReplaceCause::kNone:
+      return kDosOk;
+    case ReplaceCause::kOther:
+      if (e == ENOENT || e == ENOTDIR || e == ENAMETOOLONG) return kDosPathNotFound;
+      if (e == EIO) return kDosDiskWriteError;
+      return kDosAccessDenied;
     default:
       return kDosAccessDenied;
   }
 }
 
-}  // namespace
+// A host failure: its cause and errno go into r; returns the DOS error.
+int frp_Failed(FileReplacement* r, int e) {
+  r->cause = frp_CauseOf(e);
+  r->host_error = e;
+  return frp_DosOf(r->cause, e);
+}
 
-int DosReplaceBegin(std::string_view name, FileReplacement* r) {
-  *r = FileReplacement{};
-  if (name.empty() || name.find('/') != std::string_view::npos) return kDosPathNotFound;
-  int code = 0;
-  if (DosFaultHits(DosOp::kCreate, &code)) return code;
-  r->final_name = DosHostName(name);
-  // A hidden name of our own beside the file; mkstemp makes it new (never a
-  // file or link someone left there).
-  std::string tmpl = "." + r->final_name + ".XXXXXX";
-  const int fd = mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) return frp_FromErrno(errno);
-  // mkstemp makes the file private; the finished file gets the mode a newly
-  // created file would have.
+// A failure injected by a test, by its DOS error.
+int frp_Injected(FileReplacement* r, int code) {
+  r->cause = code == kDosDiskWriteError ? ReplaceCause::kDiskFull
+             : code == kDosAccessDenied ? ReplaceCause::kNoPermission
+                                        : ReplaceCause::kOther;
+  r->host_error = 0;
+  return code;
+}
+
+void frp_Suffix(char* out) {
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[6];
+  if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    static unsigned counter = 0;
+    struct timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    unsigned v = static_cast<unsigned>(ts.tv_nsec) ^ (++counter * 2654435761u);
+    for (unsigned char& b : bytes) {
+      b = static_cast<unsigned char>(v);
+      v = v * 1103515245u + 12345u;
+    }
+  }
+  for (int i = 0; i < 6; ++i) out[i] = kChars[bytes[i] % (sizeof kChars - 1)];
+  out[6] = '\0';
+}
+
+// The pid in a temporary file's name, or 0 when the name is none of ours:
+// ".", at least one character, the marker, digits, "-", six characters.
+pid_t frp_PidOf(const char* name) {
+  const std::size_t n = std::strlen(name);
+  if (n < 2 + kReplaceMarker.size() + 2 + 6 || name[0] != '.' || name[n - 7] != '-') return 0;
+  std::size_t digits_end = n - 7, digits_begin = digits_end;
+  while (digits_begin > 0 && name[digits_begin - 1] >= '0' && name[digits_begin - 1] <= '9') --digits_begin;
+  if (digits_begin == digits_end || digits_end - digits_begin > 9) return 0;
+  const std::size_t marker_at = digits_begin - kReplaceMarker.size();
+  if (digits_begin < kReplaceMarker.size() + 2 ||
+      std::string_view(name + marker_at, kReplaceMarker.size()) != kReplaceMarker)
+    return 0;
+  long pid = 0;
+  for (std::size_t i = digits_begin; i < digits_end; ++i) pid = pid * 10 + (name[i] - '0');
+  return static_cast<pid_t>(pid);
+}
+
+bool frp_ProcessGone(pid_t pid) { return pid == getpid() || (kill(pid, 0) != 0 && errno == ESRCH); }
+
+mode_t frp_NewFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  r->temp.fd = fd;
-  r->temp.name = tmpl;
-  r->temp_name = tmpl;
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+FileReplacement::~FileReplacement() { DosReplaceAbandon(this); }
+
+int DosReplaceBegin(std::string_view directory, std::string_view name, FileReplacement* r) {
+  DosReplaceAbandon(r);
+  r->cause = ReplaceCause::kNone;
+  r->host_error = 0;
+  if (name.empty() || name.find('/') != std::string_view::npos) {
+    r->cause = ReplaceCause::kOther;
+    return kDosPathNotFound;
+  }
+  int code = 0;
+  if (DosFaultHits(DosOp::kCreate, &code)) return frp_Injected(r, code);
+  const std::string dir = directory.empty() ? std::string(".") : std::string(directory);
+  // The existing file's spelling wins, as on DOS.
+  const std::string host = DosHostName(dir + "/" + std::string(name));
+  r->final_name = host.substr(host.rfind('/') + 1);
+  if (r->final_name.size() + kReplaceMarker.size() + 20 >= sizeof frp_pending.name) {
+    r->cause = ReplaceCause::kOther;
+    return kDosPathNotFound;
+  }
+  r->dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (r->dir_fd < 0) r->dir_fd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (r->dir_fd < 0) return frp_Failed(r, errno);
+
+  mode_t mode = frp_NewFileMode();
+  struct stat st {};
+  if (fstatat(r->dir_fd, r->final_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISDIR(st.st_mode)) return frp_Failed(r, EISDIR);
+    if (S_ISREG(st.st_mode)) mode = st.st_mode & 0777;
+  }
+
+  const std::string prefix = "." + r->final_name + std::string(kReplaceMarker) + std::to_string(getpid()) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[7];
+    frp_Suffix(suffix);
+    const std::string temp = prefix + suffix;
+    // Recorded before the file exists, so that no signal finds it unrecorded.
+    std::memcpy(frp_pending.name, temp.c_str(), temp.size() + 1);
+    frp_pending.dir_fd = r->dir_fd;
+    frp_pending.active = 1;
+    const int fd = openat(r->dir_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      const int e = errno;
+      frp_pending.active = 0;
+      if (e == EEXIST) continue;
+      return frp_Failed(r, e);
+    }
+    r->temp.fd = fd;
+    r->temp.name = temp;
+    r->temp_name = temp;
+    // Made private; the finished file gets the old file's bits or a new
+    // file's mode.
+    fchmod(fd, mode);
+    return kDosOk;
+  }
+  return frp_Failed(r, EEXIST);
+}
+
+int DosReplaceWrite(FileReplacement* r, const void* buf, uint32_t n) {
+  int code = 0;
+  if (DosFaultHits(DosOp::kWrite, &code)) return frp_Injected(r, code);
+  if (r->temp.fd < 0) return kDosFileNotOpen;
+  const auto* p = static_cast<const char*>(buf);
+  uint32_t done = 0;
+  while (done < n) {
+    const ssize_t w = write(r->temp.fd, p + done, n - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) return frp_Failed(r, errno);
+    if (w == 0) return frp_Failed(r, ENOSPC);
+    done += static_cast<uint32_t>(w);
+  }
   return kDosOk;
 }
 
@@ -52,23 +196,27 @@ int DosReplaceCommit(FileReplacement* r) {
   int code = 0;
   if (DosFaultHits(DosOp::kClose, &code)) {
     DosReplaceAbandon(r);
-    return code;
+    return frp_Injected(r, code);
   }
   // The data are on the disk before the name points at them, so that a
   // crash right after leaves the old file or the new one, never an empty one.
-  const bool synced = fsync(r->temp.fd) == 0;
-  const bool closed = close(r->temp.fd) == 0;
+  const int synced = fsync(r->temp.fd) == 0 ? 0 : errno;
+  const int closed = close(r->temp.fd) == 0 ? 0 : errno;
   r->temp.fd = -1;
-  if (!synced || !closed) {
+  if (synced != 0 || closed != 0) {
     DosReplaceAbandon(r);
-    return kDosDiskWriteError;
+    return frp_Failed(r, synced != 0 ? synced : closed);
   }
-  if (std::rename(r->temp_name.c_str(), r->final_name.c_str()) != 0) {
+  if (renameat(r->dir_fd, r->temp_name.c_str(), r->dir_fd, r->final_name.c_str()) != 0) {
     const int e = errno;
     DosReplaceAbandon(r);
-    return frp_FromErrno(e);
+    // Renaming a file over a directory: EISDIR, or on some systems EEXIST.
+    return frp_Failed(r, e == EEXIST || e == ENOTEMPTY ? EISDIR : e);
   }
+  frp_pending.active = 0;
   r->temp_name.clear();
+  close(r->dir_fd);
+  r->dir_fd = -1;
   return kDosOk;
 }
 
@@ -77,6 +225,33 @@ void DosReplaceAbandon(FileReplacement* r) {
     close(r->temp.fd);
     r->temp.fd = -1;
   }
-  if (!r->temp_name.empty()) unlink(r->temp_name.c_str());
+  if (!r->temp_name.empty()) unlinkat(r->dir_fd, r->temp_name.c_str(), 0);
+  if (!r->temp_name.empty() || r->dir_fd >= 0) frp_pending.active = 0;
   r->temp_name.clear();
+  if (r->dir_fd >= 0) close(r->dir_fd);
+  r->dir_fd = -1;
+}
+
+void ReplaceRemoveTemporary() {
+  if (frp_pending.active == 0) return;
+  const int saved_errno = errno;
+  unlinkat(frp_pending.dir_fd, frp_pending.name, 0);
+  frp_pending.active = 0;
+  errno = saved_errno;
+}
+
+void ReplaceRemoveAbandoned(std::string_view directory) {
+  const std::string dir = directory.empty() ? std::string(".") : std::string(directory);
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return;
+  while (dirent* e = readdir(d)) {
+    const pid_t pid = frp_PidOf(e->d_name);
+    if (pid <= 0 || !frp_ProcessGone(pid)) continue;
+    struct stat st {};
+    if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != geteuid())
+      continue;
+    unlinkat(dirfd(d), e->d_name, 0);
+  }
+  closedir(d);
 }

@@ -3,7 +3,8 @@
 // user and timer signals, the resource limits XCPU and XFSZ, the real-time
 // signals) and every crash (SEGV, ABRT, BUS, FPE, ILL, TRAP, SYS) restores
 // and then dies of the same signal, so the parent sees what happened; the
-// run directory with the temporary files goes with it. SIGTSTP gives the terminal back while stopped,
+// run directory with the temporary files goes with it, and so does the hidden
+// file of an export being written. SIGTSTP gives the terminal back while stopped,
 // SIGCONT takes it again, SIGWINCH asks for the new size. Everything done in
 // a handler is async-signal-safe: write, tcsetattr, unlink, rmdir,
 // sigaction, raise.
@@ -12,6 +13,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/file_replace.h"
 #include "platform/run_dir.h"
 #include "platform/term/term_state.h"
 
@@ -59,6 +61,7 @@ void sig_Unblock(int sig) {
 void sig_Ending(int sig) {
   TtyEmergencyRestore();
   RunDirRemove();
+  ReplaceRemoveTemporary();
   sig_Default(sig);
   sig_Unblock(sig);
   raise(sig);

@@ -186,46 +186,71 @@ TEST_F(ExportTest, ExportingAgainReplacesTheFileFromThePreparedLines) {
   }
 }
 
-// A file that cannot be written ends the program with the run-time error
-// report; the old file stays whole and no part of the new one is left.
-TEST_F(ExportTest, FailuresKeepTheOldFileAndLeaveNoPartialFile) {
+// An export file that cannot be written: the error box names the cause, a
+// key takes it and the dialog away, and the screen is as before; the old
+// file stays whole and no part of the new one is left. In each edition.
+// Other failures end the program with the run-time error report.
+TEST_F(ExportTest, FailuresShowTheCauseKeepTheOldFileAndLeaveNoPartialFile) {
   struct Case {
     const char* what;
     DosFault fault;
+    std::string message;  // "" for the run-time error report
     int code;
   };
   const Case cases[] = {
-      {"full disk", DosFault{DosOp::kWrite, 0, kDosDiskWriteError}, kDosDiskWriteError},
-      {"directory not writable", DosFault{DosOp::kCreate, 0, kDosAccessDenied}, kDosAccessDenied},
-      {"closing fails", DosFault{DosOp::kClose, 1, kDosDiskWriteError}, kDosDiskWriteError},
+      {"full disk", DosFault{DosOp::kWrite, 0, kDosDiskWriteError}, "Export unmöglich: Datenträger voll!", 0},
+      {"directory not writable", DosFault{DosOp::kCreate, 0, kDosAccessDenied},
+       "Export unmöglich: keine Schreibberechtigung!", 0},
+      {"closing fails", DosFault{DosOp::kClose, 1, kDosDiskWriteError}, "Export unmöglich: Datenträger voll!",
+       0},
+      {"directory of the name", DosFault{}, "Export unmöglich: Verzeichnis gleichen Namens!", 0},
+      {"path gone", DosFault{DosOp::kCreate, 0, kDosPathNotFound}, "", kDosPathNotFound},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    InstallHeadless();
-    Issue("1997-03", {std::string(3000, 'w') + "\x1a"});
-    dir()->Write("03971000.005", "old contents");
-    // The text is prepared beforehand, so that the failure hits the export
-    // file (the line file is closed after reading it, then the export file).
-    g_text.current_post_header = Post(0);
-    ASSERT_EQ(RunScreen([] { PrepareText(0); }).kind, RunOutcome::kReturned);
-    g_dos_fault = c.fault;
-    const RunOutcome o = Export(0, "J ");
-    g_dos_fault = DosFault{};
-    ASSERT_EQ(o.kind, RunOutcome::kEnded);
-    EXPECT_TRUE(o.runtime_error);
-    EXPECT_EQ(o.exit_code, c.code);
-    EXPECT_EQ(dir()->Read("03971000.005"), "old contents");
-    EXPECT_EQ(Files(), Names{"03971000.005"});
+  for (const Edition* e : {&kMultiEdition, &kSingleEdition}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(e->program_name) + ": " + c.what);
+      InstallHeadless();
+      UseEdition(*e);
+      Issue("1997-03", {std::string(3000, 'w') + "\x1a"});
+      const bool as_directory = c.fault.op == DosOp::kNone;
+      if (as_directory) {
+        std::filesystem::create_directory(dir()->path() + "/03971000.005");
+        dir()->Write("03971000.005/inside", "old contents");
+      } else {
+        dir()->Write("03971000.005", "old contents");
+      }
+      const std::string kept = as_directory ? "03971000.005/inside" : "03971000.005";
+      // The text is prepared beforehand, so that the failure hits the export
+      // file (the line file is closed after reading it, then the export file).
+      g_text.current_post_header = Post(0);
+      ASSERT_EQ(RunScreen([] { PrepareText(0); }).kind, RunOutcome::kReturned);
+      Background();
+      const std::string before = ScreenDump();
+      g_dos_fault = c.fault;
+      const RunOutcome shown = Export(0, "J");
+      g_dos_fault = DosFault{};
+      if (c.message.empty()) {
+        ASSERT_EQ(shown.kind, RunOutcome::kEnded);
+        EXPECT_TRUE(shown.runtime_error);
+        EXPECT_EQ(shown.exit_code, c.code);
+      } else {
+        ASSERT_EQ(shown.kind, RunOutcome::kWaitingForKey);
+        const auto letters = std::count_if(c.message.begin(), c.message.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
+        EXPECT_EQ(TextAt(17, 16, static_cast<int>(letters)), c.message);
+        EXPECT_EQ(TextAt(19, 18, 8), " Fehler ") << "the error box, over the dialog";
+        SetWindow(1, 1, 80, 25);  // the run stopped inside the error box
+        Background();
+        g_dos_fault = c.fault;
+        const RunOutcome after = Export(0, "J ");
+        g_dos_fault = DosFault{};
+        ASSERT_EQ(after.kind, RunOutcome::kReturned);
+        EXPECT_EQ(ScreenDump(), before) << "the list as it was";
+      }
+      EXPECT_EQ(dir()->Read(kept), "old contents");
+      EXPECT_EQ(Files(), Names{"03971000.005"});
+      std::filesystem::remove_all(dir()->path() + "/03971000.005");
+    }
   }
-  // A directory of the file's name: access denied, the directory untouched.
-  std::filesystem::remove(dir()->path() + "/03971000.005");
-  std::filesystem::create_directory(dir()->path() + "/03971000.005");
-  dir()->Write("03971000.005/inside", "kept");
-  const RunOutcome o = Export(0, "J ");
-  ASSERT_EQ(o.kind, RunOutcome::kEnded);
-  EXPECT_EQ(o.exit_code, kDosAccessDenied);
-  EXPECT_EQ(dir()->Read("03971000.005/inside"), "kept");
-  EXPECT_EQ(Files(), Names{"03971000.005"});
 }
 
 TEST_F(ExportTest, SingleEditionDialogAndConfirmation) {
