@@ -87,14 +87,32 @@ void SendString(std::string_view s) {
   }
 }
 
-// A give-up ends the printout, and with it the print job.
+// A give-up ends the printout, and with it the print job: a print command
+// is stopped, nothing of the job is printed.
 void pr_SendOrGiveUp(std::string_view s) {
   if (!g_print.print_enabled) return;
   SendString(s);
   if (g_print.give_up) {
     g_print.print_enabled = false;
-    PrinterEndJob();  // how the job ended is no news after the give-up
+    PrinterCancelJob();
   }
+}
+
+// The end of the print job: a job that does not go through within the
+// time-out brings up the dialog; W tries again (a print command's job goes
+// whole to a new run, one that is still working is waited for once more), A
+// gives the job up.
+void pr_EndJob() {
+  g_printer.time_out = kPrintTimeOut;
+  for (int rc = PrinterEndJob(); rc != 0; rc = PrinterRetryJob()) {
+    PrinterErrorDialog();
+    if (g_print.give_up) {
+      g_print.print_enabled = false;
+      PrinterCancelJob();
+      break;
+    }
+  }
+  g_printer.time_out = kPrinterDefaultTimeOut;
 }
 
 void pr_Begin() {
@@ -167,12 +185,15 @@ void pr_PrintPostMulti(uint16_t post, bool from_viewer) {
     PrintLine("\n\n");
     g_print.printed_line_total += 2;
   }
-  // Asked also after a give-up; nothing is sent then.
+  // Asked also after a give-up; nothing is sent then. J lets the page go,
+  // and with it the print job; after N the next printout goes on on the
+  // same page, in the same job.
   MoveCursor(30, 25);
   WriteText("Seitenvorschub?  (J / N)");
   if (ReadYesNo()) {
     PrintString(std::string(1, kFormFeed));
     g_print.printed_line_total = 0;
+    if (g_print.print_enabled) pr_EndJob();
   }
 }
 
@@ -180,6 +201,8 @@ void pr_Write(std::string_view s) { DosCheck(PrinterDeviceWrite(s)); }
 
 void pr_PrintPostSingle(uint16_t post) {
   const PostHeader& h = Post(post);
+  // The device writes wait for the printer as long as E-WIRLO's do.
+  g_printer.time_out = kPrintTimeOut;
   g_print.page_lines = 2;
   pr_Write("ZEK " + PostLabel(g_issue.current_issue_name, h));
   if (h.post_type == 'A') {
@@ -199,9 +222,10 @@ void pr_PrintPostSingle(uint16_t post) {
     return true;
   });
   if (g_print.page_lines > 1) pr_Write("\n\n\r\n");
-  // Each printout is a run of pages of its own: a print command's job
-  // ends with it, and a job that failed is a write that failed.
+  // Each printout is a print job of its own; a job that does not go
+  // through is a write that failed.
   DosCheck(PrinterEndJob());
+  g_printer.time_out = kPrinterDefaultTimeOut;
 }
 
 }  // namespace
@@ -236,6 +260,14 @@ void PrintPost(uint16_t post, bool from_viewer) {
     pr_PrintPostMulti(post, from_viewer);
   else
     pr_PrintPostSingle(post);
+}
+
+bool FinishPrinting() {
+  g_printer.time_out = kPrintTimeOut;
+  const bool ok = PrinterEndJob() == 0;
+  if (!ok) PrinterCancelJob();
+  g_printer.time_out = kPrinterDefaultTimeOut;
+  return ok;
 }
 
 void StartPrintout(uint16_t post, bool from_viewer, uint8_t status_attr) {

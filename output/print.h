@@ -35,6 +35,11 @@ bool TestPrinter();
 // report.
 void PrintPost(uint16_t post, bool from_viewer);
 
+// The end of the program: the print job still open (E-WIRLO's pages shared
+// across posts after N) gets one printer time-out to go through, else it is
+// stopped. False when it did not go through.
+bool FinishPrinting();
+
 // E-WIRLO: a string, and a string with CR LF, through the error dialog.
 void PrintString(std::string_view s);
 void PrintLine(std::string_view s);

@@ -107,13 +107,13 @@ int CursorX() { return g_vmem.cursor_x - g_console.win_x1 + 1; }
 int CursorY() { return g_vmem.cursor_y - g_console.win_y1 + 1; }
 
 uint8_t ReadKeyCode() {
-  g_platform.present(true);
+  g_platform.present(kPresentKeyWait);
   g_console.last_key_byte = g_platform.read_key_byte();
   return g_console.last_key_byte;
 }
 
 bool KeyWaiting() {
-  g_platform.present(false);
+  g_platform.present(kPresentProgress);
   return g_platform.key_waiting();
 }
 
@@ -123,13 +123,13 @@ void StartTone(unsigned hz) { g_platform.start_tone(hz); }
 void StopTone() { g_platform.stop_tone(); }
 
 void Pause(unsigned ms) {
-  g_platform.present(false);
+  g_platform.present(kPresentProgress);
   g_platform.sleep_ms(ms);
 }
 
 uint32_t ClockHundredths() { return g_platform.time_hundredths(); }
 
-void ShowProgress() { g_platform.present(false); }
+void ShowProgress() { g_platform.present(kPresentProgress); }
 
 void Randomize() { g_console.random_seed = ClockHundredths() * 2654435761u + 1u; }
 

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/platform.h"
+
 DosFault g_dos_fault;
 DosCallCounts g_dos_counts;
 
@@ -161,6 +163,7 @@ int DosRead(DosFile& f, void* buf, uint32_t n, uint32_t* got) {
   int code = 0;
   if (dos_Faulted(DosOp::kRead, &code)) return code;
   if (f.fd < 0) return kDosFileNotOpen;
+  g_platform.present(kPresentBeforeRead);
   auto* p = static_cast<char*>(buf);
   while (*got < n) {
     ssize_t r = read(f.fd, p + *got, n - *got);

@@ -25,7 +25,7 @@ void hl_FlushKeyboard() {
   PushKeys(g_headless.after_flush.front());
   g_headless.after_flush.pop_front();
 }
-void hl_Present(bool) { ++g_headless.presents; }
+void hl_Present(uint8_t) { ++g_headless.presents; }
 
 uint32_t hl_Time() {
   g_headless.clock = (g_headless.clock + g_headless.clock_step) % 8640000u;

@@ -12,10 +12,9 @@ struct PlatformHooks {
   uint8_t (*read_key_byte)();  // waits for the next byte
   bool (*key_waiting)();       // a byte is ready
   void (*flush_keyboard)();    // drop typed-ahead keys
-  // Screen: bring the terminal up to date with g_vmem. With urgent false the
-  // back end may skip the update when the last one is very recent (long work
-  // calls it often so that progress bars move).
-  void (*present)(bool urgent);
+  // Screen: bring the terminal up to date with g_vmem, for one of the
+  // reasons below.
+  void (*present)(uint8_t why);
   // Clock: time of day in hundredths of a second (0 .. 8639999).
   uint32_t (*time_hundredths)();
   void (*sleep_ms)(unsigned ms);
@@ -23,6 +22,22 @@ struct PlatformHooks {
   void (*start_tone)(unsigned hz);
   void (*stop_tone)();
 };
+
+// Why the screen is brought up to date:
+// - kPresentKeyWait: the program waits for a key; the back end may skip the
+//   update while keys typed ahead will change the screen again at once.
+// - kPresentProgress: long work moves a progress display; the update may be
+//   skipped when the last one is very recent, and is then kept for the next.
+// - kPresentWait: the program is about to wait on something slower than the
+//   eye (a printer that does not take its bytes, a print job ending): the
+//   screen as it stands, at once.
+// - kPresentBeforeRead: a file read that may be slow: an update that
+//   progress skipped is made now; otherwise nothing is drawn, so fast work
+//   still draws only at its progress steps.
+constexpr uint8_t kPresentKeyWait = 0;
+constexpr uint8_t kPresentProgress = 1;
+constexpr uint8_t kPresentWait = 2;
+constexpr uint8_t kPresentBeforeRead = 3;
 
 extern PlatformHooks g_platform;
 

@@ -4,7 +4,7 @@
 #include "platform/printer.h"
 
 PrinterState g_printer{HeadlessPrinterHooks(), kPrinterDefaultTimeOut};
-HeadlessPrinter g_headless_printer{true, {}, -1, -1, 0, {}, 0, 0, 0};
+HeadlessPrinter g_headless_printer{};
 
 namespace {
 
@@ -50,10 +50,21 @@ uint8_t hp_Print(uint8_t c) {
 
 uint8_t hp_Status() { return g_headless_printer.present && hp_OnLine() ? kReady : kOffLine; }
 
+// An end that is set to fail fails again on its retry, until the failures
+// given are used up.
 bool hp_EndJob() {
-  g_headless_printer.job_ends.push_back(g_headless_printer.bytes.size());
+  HeadlessPrinter& p = g_headless_printer;
+  ++p.end_attempts;
+  p.end_time_out = g_printer.time_out;
+  if (p.failing_ends > 0) {
+    --p.failing_ends;
+    return false;
+  }
+  p.job_ends.push_back(p.bytes.size());
   return true;
 }
+
+void hp_CancelJob() { g_headless_printer.job_cancels.push_back(g_headless_printer.bytes.size()); }
 
 }  // namespace
 
@@ -80,11 +91,15 @@ int PrinterDeviceWrite(std::string_view bytes) {
 }
 
 int PrinterEndJob() { return g_printer.hooks.end_job() ? 0 : kDosDeviceWriteFault; }
+int PrinterRetryJob() { return g_printer.hooks.retry_job() ? 0 : kDosDeviceWriteFault; }
+void PrinterCancelJob() { g_printer.hooks.cancel_job(); }
 
-PrinterHooks HeadlessPrinterHooks() { return PrinterHooks{hp_Test, hp_Print, hp_Status, hp_EndJob}; }
+PrinterHooks HeadlessPrinterHooks() {
+  return PrinterHooks{hp_Test, hp_Print, hp_Status, hp_EndJob, hp_EndJob, hp_CancelJob};
+}
 
 void InstallHeadlessPrinter() {
-  g_headless_printer = HeadlessPrinter{true, {}, -1, -1, 0, {}, 0, 0, 0};
+  g_headless_printer = HeadlessPrinter{};
   g_printer = PrinterState{HeadlessPrinterHooks(), kPrinterDefaultTimeOut};
 }
 

@@ -5,6 +5,8 @@
 // plain file or a print command, as LPT1 in the environment names it) in
 // the programs, the headless printer below in tests.
 #pragma once
+#include <signal.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,26 +30,39 @@ constexpr int kDosDeviceWriteFault = 160;
 // The BIOS time-out of the first port (0040:0078) as the BIOS leaves it.
 constexpr uint8_t kPrinterDefaultTimeOut = 20;
 
+// A print job is one printout: every byte from the first one printed after
+// the last end of a job until the next end. A printer device or a file just
+// takes the bytes; a print command gets one run per job and must take every
+// byte and exit 0 for the job to go through.
 struct PrinterHooks {
   // Whether the printer can be reached, as the test write of a backspace
   // finds out: 0 or a DOS error number. It sends nothing and starts no
-  // print job.
+  // print job; a job that is open stays open.
   int (*test)();
   // Prints one byte and answers the status byte after it; a byte the
-  // printer did not take leaves the selected bit clear.
+  // printer did not take (not within the time-out, or the job failed)
+  // leaves the selected bit clear, and printing it again retries: after a
+  // failed job that sends the whole job once more, to a new run.
   uint8_t (*print)(uint8_t c);
   // The status byte now.
   uint8_t (*status)();
-  // A run of pages is complete (the user gave up, the printout ended, the
-  // program ends): a print command's job is closed. Bytes printed after it
-  // start a new job. False when the job ended with a failure.
+  // Ends the job: the rest goes out, and a command must end well within the
+  // time-out. True when the job went through. A job that failed, or did not
+  // end in time, is kept for retry_job or cancel_job.
   bool (*end_job)();
+  // After an end that failed: a job that failed goes whole to a new run and
+  // is ended again; one that has not ended in time is waited for once more.
+  bool (*retry_job)();
+  // Gives the job up: its command and everything it started are stopped,
+  // its bytes dropped.
+  void (*cancel_job)();
 };
 
 struct PrinterState {
   PrinterHooks hooks;
   // BIOS data area 0040:0078: how long, in seconds here, the printer may
-  // take for one byte before the service answers "timed out".
+  // take for a byte (or a job for its end) before the service answers
+  // "not selected".
   uint8_t time_out;
 };
 
@@ -63,9 +78,11 @@ Regs CallPrinterService(Regs in);
 // the printer, 0 when all were taken, else kDosDeviceWriteFault.
 int PrinterDeviceTest();
 int PrinterDeviceWrite(std::string_view bytes);
-// The end of a run of pages: 0, or kDosDeviceWriteFault when the print
-// command's job failed.
+// The end of the print job, its retry after a failed end (0, or
+// kDosDeviceWriteFault when the job did not go through) and its cancel.
 int PrinterEndJob();
+int PrinterRetryJob();
+void PrinterCancelJob();
 
 // The headless printer: records every byte it takes. It can be absent (the
 // printer test fails), and it can go off line once a given number of bytes
@@ -73,15 +90,19 @@ int PrinterEndJob();
 // says "not selected", until it has refused the given number of requests
 // (status reads and bytes) and is on line again.
 struct HeadlessPrinter {
-  bool present;
+  bool present = true;
   std::string bytes;                  // every byte taken, in order
-  long offline_at;                    // -1: never; else off line once bytes.size() reaches it
-  int refusals_left;                  // while off line: requests still refused (-1: for ever)
-  int refusals;                       // requests refused so far
-  std::vector<std::size_t> job_ends;  // bytes.size() at every end of a job
-  int tests;                          // printer tests asked
-  uint8_t test_time_out;              // the BIOS time-out during the last test
-  uint8_t print_time_out;             // ... and while the last byte was printed
+  long offline_at = -1;               // -1: never; else off line once bytes.size() reaches it
+  int refusals_left = -1;             // while off line: requests still refused (-1: for ever)
+  int refusals = 0;                   // requests refused so far
+  std::vector<std::size_t> job_ends;  // bytes.size() at every end of a job that went through
+  std::vector<std::size_t> job_cancels;  // ... and at every cancel
+  int failing_ends = 0;               // ends (and retries) still to fail
+  int end_attempts = 0;               // ends and retries asked
+  int tests = 0;                      // printer tests asked
+  uint8_t test_time_out = 0;          // the BIOS time-out during the last test
+  uint8_t print_time_out = 0;         // ... and while the last byte was printed
+  uint8_t end_time_out = 0;           // ... and at the last end of a job
 };
 
 extern HeadlessPrinter g_headless_printer;
@@ -95,21 +116,31 @@ void HeadlessPrinterOffline(long at_byte, int refusals);
 
 // The host printer (platform/printer_host.cpp), installed by the programs.
 // LPT1 in the environment says where the printout goes: "|command words"
-// (the printout on the command's standard input, one command a job), or a
-// path (a printer device, or a file the printout is appended to). Unset:
-// "lp" when the print spooler names a default printer, else /dev/lp0.
+// (each print job on the standard input of a run of the command), or a path
+// (a printer device, or a file the printout is appended to). Unset: "lp"
+// when the print spooler names a default printer, else /dev/lp0. A command
+// gets the text in UTF-8, a path the code page 437 bytes;
+// WIRLO_PRINT_CHARSET (cp437, utf-8) chooses for any target.
 struct HostPrinterState {
-  enum Kind : uint8_t { kNone, kPath, kCommand } kind;
+  enum Kind : uint8_t { kNone, kPath, kCommand } kind = kNone;
+  enum Job : uint8_t { kIdle, kOpen, kClosing, kFailed } job = kIdle;
   std::string path;                  // kPath
   std::vector<std::string> command;  // kCommand: the words, command first
-  int fd;                            // the open path, or the pipe to the job
-  int pid;                           // the job's process, -1 while no job runs
-  bool device;                       // the path is a character device
-  bool failed;                       // the last byte was not taken
-  std::vector<int> unreaped;         // ended jobs still finishing their work
+  bool utf8 = false;                 // bytes go out as UTF-8
+  int fd = -1;                       // the open path, or the pipe into the run
+  int pipe_read = -1;                // the pipe's other end, kept to see what the run left unread
+  int pid = -1;                      // the run of the command, -1 while none
+  bool device = false;               // the path is a character device
+  bool stalled = false;              // the last write did not go through in time
+  std::string bytes;                 // the job as it goes out (a path: what is not yet written)
+  std::size_t sent = 0;              // how much of it the target (the current run) has
 };
 
 extern HostPrinterState g_host_printer;
+
+// The process group of the run now going, for the signal handlers that end
+// the program: they stop it (0: none).
+extern volatile sig_atomic_t g_printer_job_group;
 
 PrinterHooks HostPrinterHooks();
 void InstallHostPrinter();
@@ -118,3 +149,8 @@ void InstallHostPrinter();
 // (a backslash escapes the next character outside single quotes). No shell
 // sees them: nothing is expanded.
 std::vector<std::string> SplitCommandWords(std::string_view s);
+
+// The bytes a print target gets for one code page 437 byte: in UTF-8 CR,
+// LF, tab and form feed stay, the byte 0 (which a printer ignores) is left
+// out, and every other byte is the glyph the screen shows for it.
+void AppendPrintBytes(std::string& out, uint8_t c, bool utf8);

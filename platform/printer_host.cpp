@@ -1,9 +1,10 @@
-// Owns g_host_printer: the printer behind LPT1 on this host. A path (a
-// printer device such as /dev/lp0 or /dev/usb/lp0, or a plain file the
-// printout is appended to) or a print command that gets the printout on its
-// standard input, started without a shell. A command gets one job per run
-// of pages: it is started by the first byte of a printout and ends after a
-// form feed, when the user gives up, or when the program ends.
+// Owns g_host_printer and g_printer_job_group: the printer behind LPT1 on
+// this host. A path (a printer device such as /dev/lp0 or /dev/usb/lp0, or
+// a plain file the printout is appended to) or a print command that gets
+// each print job on the standard input of a run of its own, started without
+// a shell. The job's bytes are kept until it has gone through, so that a
+// retry can send it whole to a new run. Before every wait on the printer the
+// screen is brought up to date (g_platform).
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <poll.h>
@@ -18,24 +19,34 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/dosfile.h"
+#include "platform/platform.h"
 #include "platform/printer.h"
 
 extern char** environ;
 
-HostPrinterState g_host_printer{HostPrinterState::kNone, {}, {}, -1, -1, false, false, {}};
+HostPrinterState g_host_printer{};
+volatile sig_atomic_t g_printer_job_group = 0;
 
 namespace {
 
 constexpr uint8_t kFormFeed = 12;
+constexpr uint8_t kLineFeed = 10;
 constexpr uint8_t kReady = kPrinterSelected | kPrinterNotBusy;
 constexpr uint8_t kOffLine = kPrinterIoError;
-// How long the end of a job waits for the command to take in the rest, and
-// how long the question to the spooler may take, in milliseconds.
-constexpr int kJobEndWaitMs = 10000;
+constexpr uint8_t kNotTaken = kOffLine | kPrinterTimedOut;
+// How long the question to the spooler may take, in milliseconds.
 constexpr int kSpoolerAskMs = 3000;
+// Bytes gathered for a file or a command before they are written even
+// without a line end.
+constexpr std::size_t kGatherBytes = 4096;
+// How often a wait on a run looks whether it has ended, in milliseconds.
+constexpr int kWaitSliceMs = 10;
 
 HostPrinterState& H() { return g_host_printer; }
+
+int hpr_TimeOutMs() { return (g_printer.time_out > 0 ? g_printer.time_out : 1) * 1000; }
 
 // A command word is runnable when it names an executable file, itself or
 // in a directory of PATH.
@@ -100,17 +111,6 @@ bool hpr_WaitFor(int pid, int ms, int* status) {
     if (r == pid || (r < 0 && errno != EINTR)) return r == pid;
     if (waited >= ms) return false;
     usleep(10000);
-  }
-}
-
-void hpr_ReapStragglers() {
-  auto& list = H().unreaped;
-  for (std::size_t i = 0; i < list.size();) {
-    int st = 0;
-    if (waitpid(list[i], &st, WNOHANG) != 0)
-      list.erase(list.begin() + static_cast<long>(i));
-    else
-      ++i;
   }
 }
 
@@ -209,86 +209,214 @@ int hpr_DeviceStatus() {
   return ((lines & 0xF8) ^ 0x48) & 0xFF;
 }
 
-// Writes one byte within the BIOS time-out. A pipe whose reader has gone
-// answers EPIPE; the signal it would raise is held and dropped here, so a
-// print command that exits early cannot end the program.
-bool hpr_WriteByte(int fd, uint8_t c) {
-  sigset_t pipe_sig, old;
-  sigemptyset(&pipe_sig);
-  sigaddset(&pipe_sig, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipe_sig, &old);
-  bool ok = false;
-  for (;;) {
-    const ssize_t w = write(fd, &c, 1);
-    if (w == 1) {
-      ok = true;
-      break;
-    }
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0 && errno == EAGAIN) {
-      pollfd pf{fd, POLLOUT, 0};
-      if (poll(&pf, 1, g_printer.time_out * 1000) > 0) continue;
-      break;  // timed out
-    }
-    if (w < 0 && errno == EPIPE) {
-      const timespec now{0, 0};
-      sigtimedwait(&pipe_sig, nullptr, &now);
-    }
-    break;
-  }
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  return ok;
+
+// The print charset: WIRLO_PRINT_CHARSET when set (the program has checked
+// its value at start), else UTF-8 for a command (the spooler reads plain
+// text as UTF-8) and code page 437 for a device or a file (as a PC printer
+// takes it).
+bool hpr_Utf8(HostPrinterState::Kind kind) {
+  const char* v = std::getenv("WIRLO_PRINT_CHARSET");
+  if (v != nullptr && std::strcmp(v, "utf-8") == 0) return true;
+  if (v != nullptr && std::strcmp(v, "cp437") == 0) return false;
+  return kind == HostPrinterState::kCommand;
 }
 
-bool hpr_StartJob() {
-  HostPrinterState& h = H();
-  hpr_ReapStragglers();
-  int p[2];
-  if (pipe2(p, O_CLOEXEC) != 0) return false;
-  h.pid = hpr_Spawn(h.command, p[0], -1, environ);
-  close(p[0]);
-  if (h.pid < 0) {
-    close(p[1]);
-    return false;
+// Whether the run has ended, without reaping it: its process group stays
+// reserved until hpr_Reap, so that what the run left can be stopped safely.
+bool hpr_Ended(int pid, int* exit_status) {
+  siginfo_t info{};
+  if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+    *exit_status = -1;
+    return errno == ECHILD;
   }
-  fcntl(p[1], F_SETFL, O_NONBLOCK);
-  h.fd = p[1];
+  if (info.si_pid != pid) return false;
+  *exit_status = info.si_code == CLD_EXITED ? info.si_status : -1;
   return true;
 }
 
-// Ends the job: the command sees the end of its input and gets a while to
-// hand the printout on. True when it ended well. One that takes longer is
-// left to finish and reaped later.
-bool hpr_EndJob() {
+// Stops whatever the run's process group still holds, then reaps the run.
+// A run that has not ended is asked to end and, when it does not at once,
+// killed.
+void hpr_Reap() {
   HostPrinterState& h = H();
-  if (h.pid < 0) return true;
-  close(h.fd);
-  h.fd = -1;
+  if (h.pid <= 0) return;
   int st = 0;
-  const bool ended = hpr_WaitFor(h.pid, kJobEndWaitMs, &st);
-  if (!ended) h.unreaped.push_back(h.pid);
+  if (!hpr_Ended(h.pid, &st)) {
+    kill(-h.pid, SIGTERM);
+    for (int i = 0; i < 20 && !hpr_Ended(h.pid, &st); ++i) usleep(kWaitSliceMs * 1000);
+  }
+  kill(-h.pid, SIGKILL);
+  while (waitpid(h.pid, &st, 0) < 0 && errno == EINTR) {
+  }
+  g_printer_job_group = 0;
   h.pid = -1;
-  return !ended || (WIFEXITED(st) && WEXITSTATUS(st) == 0);
 }
 
-// A job whose command has already ended while we still had bytes for it
-// failed: it took in less than the printout.
-bool hpr_JobGone() {
+void hpr_CloseFds() {
   HostPrinterState& h = H();
+  if (h.fd >= 0) close(h.fd);
+  if (h.pipe_read >= 0) close(h.pipe_read);
+  h.fd = h.pipe_read = -1;
+}
+
+// What the run left unread in its pipe.
+int hpr_Unread() {
+  int n = 0;
+  return H().pipe_read >= 0 && ioctl(H().pipe_read, FIONREAD, &n) == 0 ? n : 0;
+}
+
+// The run failed: it is stopped, the job's bytes are kept for a retry.
+void hpr_RunFailed() {
+  hpr_Reap();
+  hpr_CloseFds();
+  H().job = HostPrinterState::kFailed;
+}
+
+// A new run of the command for the job; the job's bytes go to it from the
+// first one.
+bool hpr_StartRun() {
+  HostPrinterState& h = H();
+  int p[2];
+  if (pipe2(p, O_CLOEXEC) != 0) return false;
+  h.pid = hpr_Spawn(h.command, p[0], -1, environ);
+  if (h.pid < 0) {
+    close(p[0]);
+    close(p[1]);
+    return false;
+  }
+  g_printer_job_group = h.pid;
+  fcntl(p[1], F_SETFL, O_NONBLOCK);
+  h.fd = p[1];
+  h.pipe_read = p[0];
+  h.sent = 0;
+  h.stalled = false;
+  h.job = HostPrinterState::kOpen;
+  return true;
+}
+
+// Writes what the target does not have yet, within the time-out; the screen
+// is brought up to date first when the target makes us wait. A run that has
+// ended cannot take more: the job failed. True when everything went.
+bool hpr_Flush() {
+  HostPrinterState& h = H();
+  const bool command = h.kind == HostPrinterState::kCommand;
+  int waited = 0;
+  bool shown = false;
+  while (h.sent < h.bytes.size()) {
+    int st = 0;
+    if (command && hpr_Ended(h.pid, &st)) {
+      hpr_RunFailed();
+      return false;
+    }
+    const ssize_t w = write(h.fd, h.bytes.data() + h.sent, h.bytes.size() - h.sent);
+    if (w > 0) {
+      h.sent += static_cast<std::size_t>(w);
+      continue;
+    }
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && errno != EAGAIN) {
+      if (command) hpr_RunFailed();
+      return false;
+    }
+    if (waited >= hpr_TimeOutMs()) {
+      h.stalled = true;
+      return false;
+    }
+    if (!shown) g_platform.present(kPresentWait);
+    shown = true;
+    pollfd pf{h.fd, POLLOUT, 0};
+    poll(&pf, 1, kWaitSliceMs);
+    waited += kWaitSliceMs;
+  }
+  h.stalled = false;
+  if (!command) {
+    h.bytes.clear();
+    h.sent = 0;
+  }
+  return true;
+}
+
+
+// A byte for a path: gathered up to the line's end (every byte for a
+// device, whose driver tells its status byte by byte).
+uint8_t hpr_PrintPath(uint8_t c) {
+  HostPrinterState& h = H();
+  if (hpr_OpenPath() != 0) return kNotTaken;
+  if (h.stalled && !hpr_Flush()) return kNotTaken;
+  const std::size_t before = h.bytes.size();
+  AppendPrintBytes(h.bytes, c, h.utf8);
+  if (h.device || c == kLineFeed || c == kFormFeed || h.bytes.size() >= kGatherBytes) {
+    if (!hpr_Flush() && h.sent <= before) {
+      h.bytes.resize(before);  // not taken: printing it again retries
+      return kNotTaken;
+    }
+  }
+  const int status = hpr_DeviceStatus();
+  return status >= 0 ? static_cast<uint8_t>(status) : kReady;
+}
+
+// A byte for the command's job: the first byte of a job starts a run, the
+// first byte after a failed run sends the whole job to a new one. Gathered
+// up to the line's end; the run's end shows at the next write.
+uint8_t hpr_PrintCommand(uint8_t c) {
+  HostPrinterState& h = H();
+  if (h.job == HostPrinterState::kClosing) hpr_RunFailed();
+  if (h.job == HostPrinterState::kIdle) h.bytes.clear();
+  if (h.job != HostPrinterState::kOpen && !hpr_StartRun()) {
+    h.job = h.bytes.empty() ? HostPrinterState::kIdle : HostPrinterState::kFailed;
+    return kNotTaken;
+  }
+  if ((h.stalled || h.sent < h.bytes.size()) && !hpr_Flush()) return kNotTaken;
+  const std::size_t before = h.bytes.size();
+  AppendPrintBytes(h.bytes, c, h.utf8);
+  if (c == kLineFeed || c == kFormFeed || h.bytes.size() - h.sent >= kGatherBytes) {
+    if (!hpr_Flush() && h.sent <= before) {
+      h.bytes.resize(before);
+      return kNotTaken;
+    }
+  }
+  return kReady;
+}
+
+// Waits up to the time-out for the run to end, its input closed. It went
+// through when it took every byte and exited 0.
+bool hpr_AwaitRun() {
+  HostPrinterState& h = H();
+  if (h.fd >= 0) {
+    close(h.fd);
+    h.fd = -1;
+  }
+  h.job = HostPrinterState::kClosing;
   int st = 0;
-  if (h.pid < 0 || waitpid(h.pid, &st, WNOHANG) != h.pid) return false;
-  close(h.fd);
-  h.fd = -1;
-  h.pid = -1;
+  bool shown = false;
+  for (int waited = 0; !hpr_Ended(h.pid, &st); waited += kWaitSliceMs) {
+    if (waited >= hpr_TimeOutMs()) return false;  // not ended in time: kept for a retry
+    if (!shown) g_platform.present(kPresentWait);
+    shown = true;
+    usleep(kWaitSliceMs * 1000);
+  }
+  if (st != 0 || hpr_Unread() > 0) {
+    hpr_RunFailed();
+    return false;
+  }
+  hpr_Reap();
+  hpr_CloseFds();
+  h.job = HostPrinterState::kIdle;
+  h.bytes.clear();
+  h.sent = 0;
   return true;
 }
 
 int hh_Test() {
   HostPrinterState& h = H();
-  if (h.pid >= 0 && !hpr_JobGone()) return 0;  // a run of pages is still open
+  // The open job goes on, and so do the bytes a file has not taken yet.
+  if (h.job != HostPrinterState::kIdle || !h.bytes.empty()) return 0;
   hpr_ClosePath();
   hpr_Resolve();
-  h.failed = false;
+  h.stalled = false;
+  h.bytes.clear();
+  h.sent = 0;
+  h.utf8 = hpr_Utf8(h.kind);
   switch (h.kind) {
     case HostPrinterState::kCommand:
       return hpr_Runnable(h.command[0]) ? 0 : kDosFileNotFound;
@@ -302,31 +430,15 @@ int hh_Test() {
   }
 }
 
-uint8_t hh_Status();
-
 uint8_t hh_Print(uint8_t c) {
-  HostPrinterState& h = H();
-  if (h.kind == HostPrinterState::kPath) {
-    h.failed = hpr_OpenPath() != 0 || !hpr_WriteByte(h.fd, c);
-    return h.failed ? kOffLine | kPrinterTimedOut : hh_Status();
+  switch (H().kind) {
+    case HostPrinterState::kPath:
+      return hpr_PrintPath(c);
+    case HostPrinterState::kCommand:
+      return hpr_PrintCommand(c);
+    default:
+      return kNotTaken;
   }
-  if (h.kind != HostPrinterState::kCommand) return kOffLine | kPrinterTimedOut;
-  if (h.pid < 0) {
-    // A form feed without a job has no page to eject; it would only make a
-    // job of one empty page.
-    if (c == kFormFeed) return kReady;
-    if (!hpr_StartJob()) {
-      h.failed = true;
-      return kOffLine | kPrinterTimedOut;
-    }
-  }
-  h.failed = hpr_JobGone() || !hpr_WriteByte(h.fd, c);
-  if (h.failed) {
-    hpr_EndJob();
-    return kOffLine | kPrinterTimedOut;
-  }
-  if (c == kFormFeed) h.failed = !hpr_EndJob();
-  return h.failed ? kOffLine : kReady;
 }
 
 uint8_t hh_Status() {
@@ -336,11 +448,16 @@ uint8_t hh_Status() {
       if (hpr_OpenPath() != 0) return kOffLine;
       const int status = hpr_DeviceStatus();
       if (status >= 0) return static_cast<uint8_t>(status);
-      return h.failed ? kOffLine : kReady;
+      return h.stalled ? kOffLine : kReady;
     }
-    case HostPrinterState::kCommand:
-      if (hpr_JobGone()) h.failed = true;
-      return h.failed ? kOffLine : kReady;
+    case HostPrinterState::kCommand: {
+      // A run that has ended may have taken the job so far (it went through
+      // if nothing more comes); one that left bytes or failed has not.
+      int st = 0;
+      if (h.job == HostPrinterState::kOpen && hpr_Ended(h.pid, &st) && (st != 0 || hpr_Unread() > 0))
+        hpr_RunFailed();
+      return h.job == HostPrinterState::kFailed || h.stalled ? kOffLine : kReady;
+    }
     default:
       return kOffLine;
   }
@@ -348,13 +465,48 @@ uint8_t hh_Status() {
 
 bool hh_EndJob() {
   HostPrinterState& h = H();
-  const bool ok = h.kind != HostPrinterState::kCommand || hpr_EndJob();
-  hpr_ClosePath();
-  h.failed = false;
-  return ok;
+  if (h.kind == HostPrinterState::kPath) {
+    if (h.fd >= 0 && !hpr_Flush()) return false;
+    hpr_ClosePath();
+    h.bytes.clear();
+    h.sent = 0;
+    return true;
+  }
+  if (h.job == HostPrinterState::kIdle) return true;
+  if (h.job == HostPrinterState::kFailed) return false;
+  if (h.job == HostPrinterState::kOpen && !hpr_Flush()) return false;
+  return hpr_AwaitRun();
+}
+
+bool hh_RetryJob() {
+  HostPrinterState& h = H();
+  if (h.kind == HostPrinterState::kCommand && h.job == HostPrinterState::kFailed && !hpr_StartRun()) return false;
+  return hh_EndJob();
+}
+
+void hh_CancelJob() {
+  HostPrinterState& h = H();
+  if (h.kind == HostPrinterState::kCommand) {
+    hpr_Reap();
+    hpr_CloseFds();
+  } else {
+    hpr_ClosePath();
+  }
+  h.job = HostPrinterState::kIdle;
+  h.stalled = false;
+  h.bytes.clear();
+  h.sent = 0;
 }
 
 }  // namespace
+
+void AppendPrintBytes(std::string& out, uint8_t c, bool utf8) {
+  if (!utf8 || c == '\r' || c == '\n' || c == '\t' || c == kFormFeed) {
+    out.push_back(static_cast<char>(c));
+  } else if (c != 0) {
+    AppendUtf8(out, kCp437Glyph[c]);
+  }
+}
 
 std::vector<std::string> SplitCommandWords(std::string_view s) {
   std::vector<std::string> words;
@@ -388,10 +540,12 @@ std::vector<std::string> SplitCommandWords(std::string_view s) {
   return words;
 }
 
-PrinterHooks HostPrinterHooks() { return PrinterHooks{hh_Test, hh_Print, hh_Status, hh_EndJob}; }
+PrinterHooks HostPrinterHooks() {
+  return PrinterHooks{hh_Test, hh_Print, hh_Status, hh_EndJob, hh_RetryJob, hh_CancelJob};
+}
 
 void InstallHostPrinter() {
-  if (g_host_printer.pid >= 0 || g_host_printer.fd >= 0) hh_EndJob();
-  g_host_printer = HostPrinterState{HostPrinterState::kNone, {}, {}, -1, -1, false, false, {}};
+  hh_CancelJob();
+  g_host_printer = HostPrinterState{};
   g_printer = PrinterState{HostPrinterHooks(), kPrinterDefaultTimeOut};
 }

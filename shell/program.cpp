@@ -13,6 +13,7 @@
 #include <new>
 
 #include "platform/dosfile.h"
+#include "output/print.h"
 #include "platform/printer.h"
 #include "platform/program_end.h"
 #include "platform/run_dir.h"
@@ -140,9 +141,12 @@ int RunProgram(const Edition& edition, int argc, char** argv, HostTerminal termi
     throw;
   }
   // Whatever ended the run: the print job still open (E-WIRLO's pages
-  // shared across posts) goes to the printer now.
-  PrinterEndJob();
+  // shared across posts) goes to the printer now, and what does not go is
+  // said once the terminal is back.
+  const bool printed = FinishPrinting();
   terminal.stop();
+  if (!printed && !end.runtime_error)
+    std::fprintf(stderr, "%s: the last print job did not go through; it was stopped\n", edition.command_name);
   // The run directory goes at every end but the run-time error report, which
   // leaves the temporary files as they are (the next start removes them).
   if (!end.runtime_error) RunDirRemove();

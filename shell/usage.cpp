@@ -58,7 +58,8 @@ std::string UsageText(const Edition& e) {
   if (!multi) s += "      160 = the printer did not take the printout;\n";
   s += "      the run directory with the temporary files is kept (the next start\n";
   s += "      removes it)\n";
-  s += "  64  an option the program does not know (a usage line on standard error)\n";
+  s += "  64  an option the program does not know, or a setting below with a value\n";
+  s += "      it does not know (a usage line on standard error)\n";
   s += "  66  the directory of -C or of ISSUE cannot be entered\n";
   s += "  69  not started in a terminal (standard input and output must be one),\n";
   s += "      or a terminal without a usable terminfo entry\n";
@@ -75,10 +76,12 @@ std::string UsageText(const Edition& e) {
   s += "  WIRLO_TERM_LOG  a file to append a log of the terminal layer to\n";
   s += "  LPT1      where printouts go: a path (a printer device such as /dev/lp0 or\n";
   s += "            /dev/usb/lp0, or a file the bytes are appended to), or |COMMAND\n";
-  s += "            (run without a shell, one job a run of pages, the printout on\n";
-  s += "            its standard input, e.g. \"|lp -d office\"); unset: lp when lpstat -d\n";
-  s += "            names a default printer, else /dev/lp0. The bytes are code page\n";
-  s += "            437 text, as a PC printer takes them.\n";
+  s += "            (run without a shell, one run a printout, which gets it on its\n";
+  s += "            standard input, e.g. \"|lp -d office\"); unset: lp when lpstat -d\n";
+  s += "            names a default printer, else /dev/lp0. A run must read all and\n";
+  s += "            exit 0 within about 4 s of the end, else the printer has failed.\n";
+  s += "  WIRLO_PRINT_CHARSET  cp437 or utf-8: the bytes a printout goes out in;\n";
+  s += "            unset: UTF-8 for a command, code page 437 for a device or a file\n";
   return s;
 }
 

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/platform.h"
 #include "platform/term/term_state.h"
 
 namespace {
@@ -66,7 +67,7 @@ bool inp_Pump(int timeout_ms) {
 
 uint8_t InputReadKeyByte() {
   for (;;) {
-    if (ResizeCheck()) ScreenPresent(true);
+    if (ResizeCheck()) ScreenPresent(kPresentKeyWait);
     if (g_term.size_ok && !KeyBufferEmpty(g_term.keyboard)) return KeyBufferTake(g_term.keyboard);
     inp_Pump(DecoderWaitMs(g_term.decoder, ClockNowMs()));
   }

@@ -1,6 +1,8 @@
-// Showing video memory on the terminal: at once before every key read, at a
-// bounded rate during long work, so that a progress bar moves but drawing
-// never costs more than the work. Reads g_vmem, writes g_term.render.
+// Showing video memory on the terminal: at once before every key read and
+// every wait on the printer, at a bounded rate during long work, so that a
+// progress bar moves but drawing never costs more than the work; an update
+// the rate skipped is made before the next file read, which may be slow. Reads g_vmem, writes g_term.render.
+#include "platform/platform.h"
 #include "platform/term/term_state.h"
 #include "platform/vmem.h"
 
@@ -8,14 +10,20 @@ namespace {
 constexpr uint64_t kProgressIntervalMs = 30;
 }  // namespace
 
-void ScreenPresent(bool urgent) {
+void ScreenPresent(uint8_t why) {
   // Keys already typed ahead will change the screen again at once: draw it
   // when the program waits for a key that has not come yet. Holding ↓ over a
   // slow line then scrolls by several rows in one update.
-  if (urgent && g_term.size_ok && !KeyBufferEmpty(g_term.keyboard) && !g_term.render.need_clear) return;
+  if (why == kPresentKeyWait && g_term.size_ok && !KeyBufferEmpty(g_term.keyboard) && !g_term.render.need_clear)
+    return;
+  if (why == kPresentBeforeRead && !g_term.present_skipped) return;
   uint64_t now = ClockNowMs();
-  if (!urgent && now - g_term.last_present_ms < kProgressIntervalMs) return;
+  if (why == kPresentProgress && now - g_term.last_present_ms < kProgressIntervalMs) {
+    g_term.present_skipped = true;
+    return;
+  }
   g_term.last_present_ms = now;
+  g_term.present_skipped = false;
   ResizeCheck();
   if (!g_term.size_ok) {
     if (!g_term.size_screen_shown) {
@@ -28,5 +36,5 @@ void ScreenPresent(bool urgent) {
   std::string out = RenderUpdate(g_term.render, g_vmem, g_term.caps);
   if (out.empty()) return;
   TtyWrite(out);
-  LogLine("update%s: %zu bytes, %d scrolls", urgent ? "" : " (progress)", out.size(), g_term.render.scrolls);
+  LogLine("update%s: %zu bytes, %d scrolls", why == kPresentProgress ? " (progress)" : "", out.size(), g_term.render.scrolls);
 }

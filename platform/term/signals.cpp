@@ -3,8 +3,9 @@
 // user and timer signals, the resource limits XCPU and XFSZ, the real-time
 // signals) and every crash (SEGV, ABRT, BUS, FPE, ILL, TRAP, SYS) restores
 // and then dies of the same signal, so the parent sees what happened; the
-// run directory with the temporary files goes with it, and so does the hidden
-// file of an export being written. SIGTSTP gives the terminal back while stopped,
+// run directory with the temporary files goes with it, and so do the hidden
+// file of an export being written and the run of a print command that is
+// still going. SIGTSTP gives the terminal back while stopped,
 // SIGCONT takes it again, SIGWINCH asks for the new size. Everything done in
 // a handler is async-signal-safe: write, tcsetattr, unlink, rmdir,
 // sigaction, raise.
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/file_replace.h"
+#include "platform/printer.h"
 #include "platform/run_dir.h"
 #include "platform/term/term_state.h"
 
@@ -62,6 +64,8 @@ void sig_Ending(int sig) {
   TtyEmergencyRestore();
   RunDirRemove();
   ReplaceRemoveTemporary();
+  // A print job's command goes with us: no job is left running.
+  if (g_printer_job_group > 0) kill(-g_printer_job_group, SIGKILL);
   sig_Default(sig);
   sig_Unblock(sig);
   raise(sig);

@@ -29,7 +29,7 @@ constexpr int kNoRunDirExit = 73;
 // The equipment word of a PC with a monochrome adapter (bits 4 and 5 set).
 constexpr uint16_t kMonochromeEquipment = 0x0036;
 
-void trm_Present(bool urgent) { ScreenPresent(urgent); }
+void trm_Present(uint8_t why) { ScreenPresent(why); }
 
 int trm_Fail(const std::string& why) {
   std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());

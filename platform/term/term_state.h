@@ -29,6 +29,7 @@ struct TermState {
   bool size_ok;    // at least 80 x 25
   bool size_screen_shown;
   uint64_t last_present_ms;
+  bool present_skipped;  // an update of long work was skipped for the rate
   KeyDecoder decoder;
   KeyBuffer keyboard;  // decoded keys not yet read, 15 at most
   bool tone_on;
@@ -70,7 +71,7 @@ void ResizeQuery();
 bool ResizeCheck();
 
 // screen.cpp
-void ScreenPresent(bool urgent);
+void ScreenPresent(uint8_t why);  // why: kPresentKeyWait ... (platform/platform.h)
 
 // signals.cpp
 void SignalsInstall();

@@ -94,7 +94,8 @@ TEST_F(PrintTest, SixtyLinesFeedThePageAfterTheFiftySixthLine) {
 
 // E-WIRLO's pages run on from post to post: after N the second post's
 // header follows the first post's end lines on the same page, and the job
-// stays open; J feeds the page and starts the count afresh.
+// stays open; J feeds the page, ends the job (in the printout's time-out)
+// and starts the count afresh.
 TEST_F(PrintTest, PostsShareAPageUntilTheFormFeedQuestionIsAnsweredYes) {
   Issue({Numbered(10), Numbered(10)});
   ASSERT_EQ(Print(0, "N").kind, RunOutcome::kReturned);
@@ -106,6 +107,34 @@ TEST_F(PrintTest, PostsShareAPageUntilTheFormFeedQuestionIsAnsweredYes) {
   ASSERT_EQ(Print(1, "J").kind, RunOutcome::kReturned);
   EXPECT_EQ(Printed(), first + QuestionHeader(15) + Join(0, 10) + "\n\n" + kEnd + "\f");
   EXPECT_EQ(g_print.printed_line_total, 0u);
+  EXPECT_EQ(g_headless_printer.job_ends, std::vector<std::size_t>{Printed().size()});
+  EXPECT_EQ(g_headless_printer.end_time_out, 4);
+  EXPECT_EQ(g_printer.time_out, 20);
+}
+
+// A job that does not go through at its end (after J) brings up the
+// dialog: W tries it again, as often as wanted, A or ESC gives it up. The
+// dialog is answered only by keys typed after it opened.
+TEST_F(PrintTest, FailedEndOfTheJobAsksInTheDialog) {
+  struct Case {
+    int failing_ends;
+    std::vector<std::string> answers;  // one per dialog
+    bool goes_through;
+  };
+  for (const Case& c : {Case{1, {"W"}, true}, Case{2, {"W", "\r"}, true}, Case{1, {"A"}, false},
+                        Case{2, {"W", "\x1b"}, false}}) {
+    SCOPED_TRACE(c.answers.back());
+    InstallHeadless();
+    Issue({Numbered(3)});
+    g_headless_printer.failing_ends = c.failing_ends;
+    for (const std::string& a : c.answers) PushKeysAfterFlush(a);
+    ASSERT_EQ(Print(0, "J").kind, RunOutcome::kReturned);
+    EXPECT_EQ(g_headless.flushes, static_cast<int>(c.answers.size()));
+    EXPECT_EQ(g_headless_printer.end_attempts, static_cast<int>(c.answers.size()) + (c.goes_through ? 1 : 0));
+    EXPECT_EQ(g_headless_printer.job_ends.size(), c.goes_through ? 1u : 0u);
+    EXPECT_EQ(g_headless_printer.job_cancels.size(), c.goes_through ? 0u : 1u);
+    EXPECT_EQ(Printed().back(), '\f');
+  }
 }
 
 // A 120-line info as the first printout: E-WIRLO feeds after the 56th and
@@ -197,7 +226,8 @@ TEST_F(PrintTest, GivingUpInTheMiddleStopsThePrintoutButAsksTheQuestion) {
   EXPECT_EQ(TextAt(30, 25, 24), "Seitenvorschub?  (J / N)");
   EXPECT_EQ(Printed().size(), in_line_five);
   EXPECT_EQ(g_headless_printer.refusals, 1);
-  EXPECT_EQ(g_headless_printer.job_ends, std::vector<std::size_t>{in_line_five});
+  EXPECT_EQ(g_headless_printer.job_cancels, std::vector<std::size_t>{in_line_five});
+  EXPECT_TRUE(g_headless_printer.job_ends.empty());
   EXPECT_FALSE(g_print.print_enabled);
 
   InstallHeadlessPrinter();
@@ -281,6 +311,18 @@ TEST_F(PrintTest, ErrorDialogScreen) {
   }
 }
 
+// The end of the program ends the job still open in the printout's
+// time-out; one that does not go through is stopped.
+TEST_F(PrintTest, FinishPrintingEndsOrStopsTheOpenJob) {
+  EXPECT_TRUE(FinishPrinting());
+  EXPECT_EQ(g_headless_printer.end_time_out, 4);
+  g_headless_printer.failing_ends = 1;
+  EXPECT_FALSE(FinishPrinting());
+  EXPECT_EQ(g_headless_printer.end_attempts, 2) << "no retry";
+  EXPECT_EQ(g_headless_printer.job_cancels.size(), 1u);
+  EXPECT_EQ(g_printer.time_out, 20);
+}
+
 // No printer: the error box, nothing sent or prepared, the caller goes on.
 TEST_F(PrintTest, NoPrinterShowsTheErrorBoxAndPrintsNothing) {
   for (const Edition* e : {&kMultiEdition, &kSingleEdition}) {
@@ -301,13 +343,24 @@ TEST_F(PrintTest, NoPrinterShowsTheErrorBoxAndPrintsNothing) {
   }
 }
 
-// EWIRLO: a printout that goes through ends its job; a write the printer
-// does not take ends the program with the run-time error report.
+// EWIRLO: a printout that goes through ends its job, the writes and the
+// end in the printout's time-out; a write the printer does not take, or a
+// job that does not go through, ends the program with the run-time error
+// report.
 TEST_F(PrintTest, SingleEditionEndsTheJobOrTheProgram) {
   UseEdition(kSingleEdition);
   Issue({Numbered(5)});
   ASSERT_EQ(Print(0).kind, RunOutcome::kReturned);
   EXPECT_EQ(g_headless_printer.job_ends, std::vector<std::size_t>{Printed().size()});
+  EXPECT_EQ(g_headless_printer.print_time_out, 4);
+  EXPECT_EQ(g_headless_printer.end_time_out, 4);
+  EXPECT_EQ(g_printer.time_out, 20);
+
+  InstallHeadlessPrinter();
+  g_headless_printer.failing_ends = 1;
+  const RunOutcome at_end = Print(0);
+  ASSERT_EQ(at_end.kind, RunOutcome::kEnded);
+  EXPECT_EQ(at_end.exit_code, kDosDeviceWriteFault);
 
   InstallHeadlessPrinter();
   HeadlessPrinterOffline(100, -1);

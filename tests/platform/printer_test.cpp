@@ -1,10 +1,14 @@
 #include "platform/printer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,8 +77,9 @@ class HostPrinterTest : public ScreenTest {
     InstallHostPrinter();
   }
   void TearDown() override {
-    PrinterEndJob();
+    PrinterCancelJob();
     InstallHeadlessPrinter();
+    unsetenv("WIRLO_PRINT_CHARSET");
     if (had_)
       setenv("LPT1", old_.c_str(), 1);
     else
@@ -98,6 +103,28 @@ class HostPrinterTest : public ScreenTest {
   }
   // A print command that writes each job into a file of its own.
   static constexpr const char* kJobCommand = "|sh -c 'cat > job.$$'";
+  // Whether anything of the process group still runs (a zombie that waits
+  // for init to reap it runs no more).
+  static bool GroupAlive(int pgid) {
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+      std::ifstream f(e.path() / "stat");
+      std::string stat;
+      if (!std::getline(f, stat)) continue;
+      const std::size_t close = stat.rfind(')');
+      if (close == std::string::npos) continue;
+      std::istringstream rest(stat.substr(close + 2));
+      char state = 0;
+      int ppid = 0, pgrp = 0;
+      if (rest >> state >> ppid >> pgrp && pgrp == pgid && state != 'Z') return true;
+    }
+    return false;
+  }
+  // n bytes of printout, in lines of 80 characters and CR LF.
+  static std::string Lines(std::size_t n) {
+    std::string s;
+    while (s.size() < n) s += std::string(80, static_cast<char>('a' + s.size() / 82 % 26)) + "\r\n";
+    return s.substr(0, n);
+  }
 
  private:
   bool had_ = false;
@@ -134,48 +161,173 @@ TEST_F(HostPrinterTest, MissingTargetsFailTheTest) {
   EXPECT_FALSE(std::filesystem::exists("/dev/wirlo-no-such-printer"));
 }
 
-// A command gets one job per run of pages: started by the first byte,
-// ended after a form feed or by the end of the job. The printer test starts
-// nothing, and a form feed with no job open makes no empty job.
-TEST_F(HostPrinterTest, CommandTargetMakesOneJobPerRunOfPages) {
+// A command gets one run per print job: started by the first byte, ended
+// by the end of the job; the form feeds between the pages stay inside it.
+// The printer test starts nothing and keeps a job that is open.
+TEST_F(HostPrinterTest, CommandGetsOneRunPerJob) {
   Lpt1(kJobCommand);
   EXPECT_EQ(PrinterDeviceTest(), 0);
   EXPECT_TRUE(Selected(Service(2, 0)));
-  EXPECT_TRUE(PrintAll("\x0c"));
   usleep(50000);
-  EXPECT_TRUE(Jobs().empty()) << "no job from the test, the status read or a lone form feed";
+  EXPECT_TRUE(Jobs().empty()) << "no run from the test or a status read";
 
-  EXPECT_TRUE(PrintAll("page 1\x0cpage 2\x0c"));
-  EXPECT_TRUE(PrintAll("rest"));
+  EXPECT_TRUE(PrintAll("page 1\r\n\x0cpage 2\r\n\x0c"));
   EXPECT_EQ(PrinterDeviceTest(), 0) << "a test while a job is open keeps it";
-  PrinterEndJob();
-  EXPECT_EQ(Jobs(), (std::vector<std::string>{"page 1\x0c", "page 2\x0c", "rest"}));
+  EXPECT_TRUE(PrintAll("rest"));
+  EXPECT_EQ(PrinterEndJob(), 0);
+  EXPECT_TRUE(PrintAll("second\x0c"));
+  EXPECT_EQ(PrinterEndJob(), 0);
+  EXPECT_EQ(PrinterEndJob(), 0) << "no job: nothing to end";
+  EXPECT_EQ(Jobs(), (std::vector<std::string>{"page 1\r\n\x0cpage 2\r\n\x0crest", "second\x0c"}));
 }
 
-// A command that exits before it has the whole printout, or ends its job
-// with a failure, leaves the printer not selected; the next byte starts a
-// new job.
-TEST_F(HostPrinterTest, CommandThatFailsDeselectsThePrinter) {
-  Lpt1("|true");
-  EXPECT_EQ(PrinterDeviceTest(), 0);
-  bool refused = false;
-  for (int i = 0; i < 2000 && !refused; ++i) {
-    refused = !PrintAll("x");
-    if (!refused) usleep(1000);
+// Commands that do not take the job: each is a failed write, seen during
+// the printout (the byte not taken, or a status read) or at the end of the
+// job, within the time-out (1 s here) for those that hang; the screen is
+// brought up to date before the program waits, and giving up leaves nothing
+// of the run's process group behind.
+TEST_F(HostPrinterTest, CommandsThatDoNotTakeTheJobFail) {
+  struct Case {
+    const char* lpt1;
+    std::size_t bytes;
+  };
+  const Case cases[] = {
+      {"|true", 8200},
+      {"|false", 8200},
+      {"|head -c 100", 8200},                                 // exits 0 with bytes unread
+      {"|sleep 30", 8200},                                    // never reads: the end times out
+      {"|sleep 30", 90000},                                   // never reads: a write times out
+      {"|sh -c 'cat > /dev/null; sleep 30'", 8200},           // reads all, then hangs
+      {"|sh -c 'cat > /dev/null; exit 3'", 8200},             // non-zero
+      {"|sh -c 'cat > /dev/null; kill -9 $$'", 8200},         // killed
+      {"|sh -c 'sleep 30 & cat > /dev/null; exit 1'", 8200},  // leaves a child running
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lpt1) + " " + std::to_string(c.bytes));
+    Lpt1(c.lpt1);
+    ASSERT_EQ(PrinterDeviceTest(), 0);
+    g_printer.time_out = 1;
+    const int presents = g_headless.presents;
+    EXPECT_TRUE(Selected(Service(0, 'x')));
+    const int group = g_printer_job_group;
+    EXPECT_GT(group, 0);
+    bool seen = !PrintAll(Lines(c.bytes)) || !Selected(Service(2, 0));
+    if (!seen) seen = PrinterEndJob() != 0;
+    EXPECT_TRUE(seen);
+    if (std::string(c.lpt1).find("sleep 30") == 1) {
+      EXPECT_GT(g_headless.presents, presents) << "the screen before the wait";
+    }
+    PrinterCancelJob();
+    EXPECT_FALSE(GroupAlive(group));
+    EXPECT_EQ(g_printer_job_group, 0);
+    g_printer.time_out = kPrinterDefaultTimeOut;
   }
-  EXPECT_TRUE(refused) << "the command's end is noticed";
-  EXPECT_FALSE(Selected(Service(2, 0)));
-  PrinterEndJob();
+}
 
-  Lpt1("|sh -c 'cat > job.$$; exit 3'");
-  EXPECT_EQ(PrinterDeviceTest(), 0);
-  EXPECT_TRUE(PrintAll("one"));
-  EXPECT_FALSE(Selected(Service(0, 0x0c))) << "the job's failure shows at its end";
+// A retry sends the whole job again to a new run: after a run that failed
+// at the end (retry_job), and after one that stopped reading in the middle
+// (printing the byte that was not taken again). A run still working at the
+// end is waited for once more.
+TEST_F(HostPrinterTest, RetrySendsTheWholeJobToANewRun) {
+  const std::string job = "Seite 1\r\n\x0cSeite 2\r\n";
+  Lpt1("|sh -c 'cat > job.$$; [ -e ran ] || { touch ran; exit 1; }'");
+  ASSERT_EQ(PrinterDeviceTest(), 0);
+  EXPECT_TRUE(PrintAll(job));
+  EXPECT_EQ(PrinterEndJob(), kDosDeviceWriteFault);
+  EXPECT_EQ(PrinterEndJob(), kDosDeviceWriteFault) << "an end does not send it again";
+  EXPECT_EQ(PrinterRetryJob(), 0);
+  EXPECT_EQ(Jobs(), (std::vector<std::string>{job, job}));
+
+  std::filesystem::remove(dir()->path() + "/ran");
+  for (const auto& e : std::filesystem::directory_iterator(dir()->path()))
+    if (e.path().filename().string().rfind("job.", 0) == 0) std::filesystem::remove(e.path());
+  Lpt1("|sh -c '[ -e ran ] && exec cat > job.$$; touch ran; head -c 3 > job.$$'");
+  ASSERT_EQ(PrinterDeviceTest(), 0);
+  bool refused = false;
+  std::string sent;
+  for (char ch : Lines(20000)) {
+    uint8_t st = Service(0, static_cast<uint8_t>(ch));
+    for (int i = 0; i < 3 && !Selected(st); ++i) {
+      refused = true;
+      st = Service(0, static_cast<uint8_t>(ch));  // W
+    }
+    ASSERT_TRUE(Selected(st));
+    sent += ch;
+  }
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(PrinterEndJob(), 0);
+  auto jobs = Jobs();
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_TRUE(jobs[0] == sent || jobs[1] == sent) << "the second run has the whole job";
+
+  Lpt1("|sh -c 'cat > /dev/null; sleep 1'");
+  ASSERT_EQ(PrinterDeviceTest(), 0);
+  g_printer.time_out = 1;
+  EXPECT_TRUE(PrintAll("x"));
+  int rc = PrinterEndJob();
+  for (int i = 0; i < 3 && rc != 0; ++i) rc = PrinterRetryJob();
+  EXPECT_EQ(rc, 0) << "waited for once more";
+  g_printer.time_out = kPrinterDefaultTimeOut;
+}
+
+// A file that stops taking bytes (here a FIFO whose reader reads nothing)
+// times out instead of hanging the program.
+TEST_F(HostPrinterTest, FileThatStopsTakingBytesTimesOut) {
+  const std::string fifo = dir()->path() + "/lpt.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  Lpt1(fifo);
+  ASSERT_EQ(PrinterDeviceTest(), 0);
+  g_printer.time_out = 1;
+  EXPECT_FALSE(PrintAll(Lines(200000)));
   EXPECT_FALSE(Selected(Service(2, 0)));
-  EXPECT_TRUE(PrintAll("two"));
-  EXPECT_TRUE(Selected(Service(2, 0)));
-  EXPECT_EQ(PrinterEndJob(), kDosDeviceWriteFault) << "the end of a job tells of its failure";
-  EXPECT_EQ(Jobs(), (std::vector<std::string>{"one\x0c", "two"}));
+  EXPECT_NE(PrinterEndJob(), 0);
+  PrinterCancelJob();
+  close(reader);
+  g_printer.time_out = kPrinterDefaultTimeOut;
+}
+
+// The bytes of each target: a command gets UTF-8, a device or a file code
+// page 437, unless WIRLO_PRINT_CHARSET says otherwise; in UTF-8 every byte
+// but CR, LF, tab and form feed is the screen's glyph, and 0 is left out.
+TEST_F(HostPrinterTest, CharsetOfEachTarget) {
+  struct Byte {
+    uint8_t c;
+    const char* utf8;
+  };
+  for (const Byte& b : {Byte{'a', "a"}, Byte{0x81, "ü"}, Byte{0x8E, "Ä"}, Byte{0xE1, "ß"}, Byte{0xC4, "─"},
+                        Byte{0xC9, "╔"}, Byte{0x01, "☺"}, Byte{0x1B, "←"}, Byte{0x7F, "⌂"}, Byte{0x08, "◘"},
+                        Byte{'\r', "\r"}, Byte{'\n', "\n"}, Byte{'\t', "\t"}, Byte{0x0C, "\x0c"}, Byte{0, ""}}) {
+    std::string u, c;
+    AppendPrintBytes(u, b.c, true);
+    AppendPrintBytes(c, b.c, false);
+    EXPECT_EQ(u, b.utf8) << int(b.c);
+    EXPECT_EQ(c, std::string(1, static_cast<char>(b.c))) << int(b.c);
+  }
+  const std::string post =
+      "Gr\x81\xE1"
+      "e \xC4\xC4 \x8E\r\n\x0c";
+  const std::string utf8 = "Grüße ── Ä\r\n\x0c";
+  struct Case {
+    bool command;
+    const char* charset;  // nullptr: unset
+    std::string bytes;
+  };
+  for (const Case& c : {Case{true, nullptr, utf8}, Case{false, nullptr, post}, Case{true, "cp437", post},
+                        Case{false, "utf-8", utf8}, Case{true, "", utf8}}) {
+    SCOPED_TRACE(std::string(c.command ? "command " : "file ") + (c.charset ? c.charset : "unset"));
+    if (c.charset != nullptr)
+      setenv("WIRLO_PRINT_CHARSET", c.charset, 1);
+    else
+      unsetenv("WIRLO_PRINT_CHARSET");
+    std::filesystem::remove(dir()->path() + "/out.prn");
+    Lpt1(c.command ? "|sh -c 'cat > out.prn'" : dir()->path() + "/out.prn");
+    ASSERT_EQ(PrinterDeviceTest(), 0);
+    EXPECT_TRUE(PrintAll(post));
+    EXPECT_EQ(PrinterEndJob(), 0);
+    EXPECT_EQ(dir()->Read("out.prn"), c.bytes);
+  }
 }
 
 // The command runs without a shell: the words of LPT1 are never expanded or

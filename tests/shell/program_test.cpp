@@ -131,25 +131,36 @@ TEST_F(ProgramTest, UnknownOptionsGiveTheUsageLine) {
 // it with the usage line, before the terminal is touched; empty is unset.
 TEST_F(ProgramTest, UnknownSettingValuesGiveTheUsageLine) {
   struct Case {
+    const char* name;
     const char* value;
     int exit_code;
-  } cases[] = {{"VGA", 64}, {"256", 64}, {"vga ", 64}, {"vga", 2}, {"terminal", 2}, {"", 2}};
+    const char* allowed;
+  } cases[] = {{"WIRLO_COLOURS", "VGA", 64, "vga or terminal"},
+               {"WIRLO_COLOURS", "256", 64, "vga or terminal"},
+               {"WIRLO_COLOURS", "vga ", 64, "vga or terminal"},
+               {"WIRLO_COLOURS", "vga", 2, ""},
+               {"WIRLO_COLOURS", "terminal", 2, ""},
+               {"WIRLO_COLOURS", "", 2, ""},
+               {"WIRLO_PRINT_CHARSET", "latin1", 64, "cp437 or utf-8"},
+               {"WIRLO_PRINT_CHARSET", "utf8", 64, "cp437 or utf-8"},
+               {"WIRLO_PRINT_CHARSET", "cp437", 2, ""},
+               {"WIRLO_PRINT_CHARSET", "utf-8", 2, ""}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.value);
+    SCOPED_TRACE(std::string(c.name) + "=" + c.value);
     FakeTerminal::starts = 0;
-    setenv("WIRLO_COLOURS", c.value, 1);
+    setenv(c.name, c.value, 1);
     PushKeys("ab");
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     int rc = Run(kSingleEdition, {"ewirlo", "1997-01"});
     testing::internal::GetCapturedStdout();
     std::string err = testing::internal::GetCapturedStderr();
-    unsetenv("WIRLO_COLOURS");
+    unsetenv(c.name);
     EXPECT_EQ(rc, c.exit_code);
     EXPECT_EQ(FakeTerminal::starts, c.exit_code == 64 ? 0 : 1);
     if (c.exit_code == 64)
-      EXPECT_EQ(err, std::string("ewirlo: unknown value '") + c.value +
-                         "' of WIRLO_COLOURS (vga or terminal)\nUsage: ewirlo [-C DIR] [ISSUE]   (ewirlo --help tells more)\n");
+      EXPECT_EQ(err, std::string("ewirlo: unknown value '") + c.value + "' of " + c.name + " (" + c.allowed +
+                         ")\nUsage: ewirlo [-C DIR] [ISSUE]   (ewirlo --help tells more)\n");
   }
 }
 
