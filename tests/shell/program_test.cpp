@@ -158,9 +158,10 @@ TEST_F(ProgramTest, UnknownSettingValuesGiveTheUsageLine) {
     unsetenv(c.name);
     EXPECT_EQ(rc, c.exit_code);
     EXPECT_EQ(FakeTerminal::starts, c.exit_code == 64 ? 0 : 1);
-    if (c.exit_code == 64)
+    if (c.exit_code == 64) {
       EXPECT_EQ(err, std::string("ewirlo: unknown value '") + c.value + "' of " + c.name + " (" + c.allowed +
                          ")\nUsage: ewirlo [-C DIR] [ISSUE]   (ewirlo --help tells more)\n");
+    }
   }
 }
 
