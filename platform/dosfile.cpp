@@ -1,4 +1,4 @@
-// Owns g_dos_fault and g_dos_counts. Maps DOS file operations onto POSIX
+// Owns g_dos_fault, g_dos_failure and g_dos_counts. Maps DOS file operations onto POSIX
 // calls in the current directory, with DOS error numbers and names matched
 // without regard to case.
 #include "platform/dosfile.h"
@@ -18,8 +18,19 @@
 
 DosFault g_dos_fault;
 DosCallCounts g_dos_counts;
+DosFailure g_dos_failure;
 
 namespace {
+
+// Every operation starts with no failure noted, so that the note always
+// belongs to the last one.
+void dos_Start() { g_dos_failure.host_error = 0; }
+
+// A host failure of the operation on name: noted, and its DOS error returned.
+int dos_Fail(int dos_error, int host_error, std::string_view name) {
+  DosNoteFailure(dos_error, host_error, name);
+  return dos_error;
+}
 
 // One injected failure check per call of the given kind.
 bool dos_Faulted(DosOp op, int* code) {
@@ -84,8 +95,9 @@ void dos_Take(DosFile* f, int fd, std::string host) {
 int dos_TakeRegular(DosFile* f, int fd, std::string host) {
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     close(fd);
-    return kDosAccessDenied;
+    return dos_Fail(kDosAccessDenied, e, host);
   }
   const int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -113,6 +125,12 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
 
 bool DosFaultHits(DosOp op, int* code) { return dos_Faulted(op, code); }
 
+void DosNoteFailure(int dos_error, int host_error, std::string_view name) {
+  g_dos_failure.dos_error = dos_error;
+  g_dos_failure.host_error = host_error;
+  g_dos_failure.name.assign(name);
+}
+
 std::string DosHostName(std::string_view name) {
   std::string dir = ".";
   std::string base(name);
@@ -137,29 +155,33 @@ std::string DosHostName(std::string_view name) {
 }
 
 int DosOpenRead(std::string_view name, DosFile* f) {
+  dos_Start();
   int code = 0;
   if (dos_Faulted(DosOp::kOpen, &code)) return code;
   std::string host = DosHostName(name);
   // O_NONBLOCK: a FIFO named like an issue file must not hang the program;
   // it is refused below, like every entry that is not a regular file.
   int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return dos_FromErrno(errno, kDosFileNotFound);
+  if (fd < 0) return dos_Fail(dos_FromErrno(errno, kDosFileNotFound), errno, host);
   return dos_TakeRegular(f, fd, std::move(host));
 }
 
 int DosCreateNew(std::string_view name, DosFile* f) {
+  dos_Start();
   int code = 0;
   if (dos_Faulted(DosOp::kCreate, &code)) return code;
   std::string host = DosHostName(name);
-  if (unlink(host.c_str()) != 0 && errno != ENOENT) return dos_FromErrno(errno, kDosAccessDenied);
+  if (unlink(host.c_str()) != 0 && errno != ENOENT)
+    return dos_Fail(dos_FromErrno(errno, kDosAccessDenied), errno, host);
   int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-  if (fd < 0) return dos_FromErrno(errno, kDosAccessDenied);
+  if (fd < 0) return dos_Fail(dos_FromErrno(errno, kDosAccessDenied), errno, host);
   dos_Take(f, fd, std::move(host));
   return kDosOk;
 }
 
 int DosRead(DosFile& f, void* buf, uint32_t n, uint32_t* got) {
   *got = 0;
+  dos_Start();
   int code = 0;
   if (dos_Faulted(DosOp::kRead, &code)) return code;
   if (f.fd < 0) return kDosFileNotOpen;
@@ -169,8 +191,9 @@ int DosRead(DosFile& f, void* buf, uint32_t n, uint32_t* got) {
     ssize_t r = read(f.fd, p + *got, n - *got);
     if (r < 0) {
       if (errno == EINTR) continue;
-      return dos_FromErrno(errno, kDosDiskReadError) == kDosInvalidHandle ? kDosInvalidHandle
-                                                                          : kDosDiskReadError;
+      return dos_Fail(dos_FromErrno(errno, kDosDiskReadError) == kDosInvalidHandle ? kDosInvalidHandle
+                                                                                   : kDosDiskReadError,
+                      errno, f.name);
     }
     if (r == 0) break;
     *got += static_cast<uint32_t>(r);
@@ -179,6 +202,7 @@ int DosRead(DosFile& f, void* buf, uint32_t n, uint32_t* got) {
 }
 
 int DosWrite(DosFile& f, const void* buf, uint32_t n) {
+  dos_Start();
   int code = 0;
   if (dos_Faulted(DosOp::kWrite, &code)) return code;
   if (f.fd < 0) return kDosFileNotOpen;
@@ -188,19 +212,20 @@ int DosWrite(DosFile& f, const void* buf, uint32_t n) {
     ssize_t w = write(f.fd, p + done, n - done);
     if (w < 0) {
       if (errno == EINTR) continue;
-      return kDosDiskWriteError;
+      return dos_Fail(kDosDiskWriteError, errno, f.name);
     }
-    if (w == 0) return kDosDiskWriteError;
+    if (w == 0) return dos_Fail(kDosDiskWriteError, ENOSPC, f.name);
     done += static_cast<uint32_t>(w);
   }
   return kDosOk;
 }
 
 int DosSeek(DosFile& f, uint32_t pos) {
+  dos_Start();
   int code = 0;
   if (dos_Faulted(DosOp::kSeek, &code)) return code;
   if (f.fd < 0) return kDosFileNotOpen;
-  if (lseek(f.fd, static_cast<off_t>(pos), SEEK_SET) < 0) return kDosDiskReadError;
+  if (lseek(f.fd, static_cast<off_t>(pos), SEEK_SET) < 0) return dos_Fail(kDosDiskReadError, errno, f.name);
   return kDosOk;
 }
 
@@ -215,19 +240,21 @@ int DosFileSize(DosFile& f, uint32_t* size) {
 }
 
 int DosClose(DosFile& f) {
+  dos_Start();
   int code = 0;
   if (dos_Faulted(DosOp::kClose, &code)) return code;
   if (f.fd < 0) return kDosFileNotOpen;
   int r = close(f.fd);
   f.fd = -1;
-  return r == 0 ? kDosOk : kDosDiskWriteError;
+  return r == 0 ? kDosOk : dos_Fail(kDosDiskWriteError, errno, f.name);
 }
 
 int DosDelete(std::string_view name) {
+  dos_Start();
   int code = 0;
   if (dos_Faulted(DosOp::kDelete, &code)) return code;
   std::string host = DosHostName(name);
-  if (unlink(host.c_str()) != 0) return dos_FromErrno(errno, kDosAccessDenied);
+  if (unlink(host.c_str()) != 0) return dos_Fail(dos_FromErrno(errno, kDosAccessDenied), errno, host);
   return kDosOk;
 }
 

@@ -58,11 +58,14 @@ int frp_DosOf(ReplaceCause cause, int e) {
   }
 }
 
-// A host failure: its cause and errno go into r; returns the DOS error.
-int frp_Failed(FileReplacement* r, int e) {
+// A host failure of what: its cause and errno go into r, and are noted for
+// the run-time error report; returns the DOS error.
+int frp_Failed(FileReplacement* r, int e, std::string_view what) {
   r->cause = frp_CauseOf(e);
   r->host_error = e;
-  return frp_DosOf(r->cause, e);
+  const int code = frp_DosOf(r->cause, e);
+  DosNoteFailure(code, e, what);
+  return code;
 }
 
 // A failure injected by a test, by its DOS error.
@@ -140,12 +143,12 @@ int DosReplaceBegin(std::string_view directory, std::string_view name, FileRepla
   }
   r->dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (r->dir_fd < 0) r->dir_fd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (r->dir_fd < 0) return frp_Failed(r, errno);
+  if (r->dir_fd < 0) return frp_Failed(r, errno, dir);
 
   mode_t mode = frp_NewFileMode();
   struct stat st {};
   if (fstatat(r->dir_fd, r->final_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (S_ISDIR(st.st_mode)) return frp_Failed(r, EISDIR);
+    if (S_ISDIR(st.st_mode)) return frp_Failed(r, EISDIR, r->final_name);
     if (S_ISREG(st.st_mode)) mode = st.st_mode & 0777;
   }
 
@@ -163,7 +166,7 @@ int DosReplaceBegin(std::string_view directory, std::string_view name, FileRepla
       const int e = errno;
       frp_pending.active = 0;
       if (e == EEXIST) continue;
-      return frp_Failed(r, e);
+      return frp_Failed(r, e, r->final_name);
     }
     r->temp.fd = fd;
     r->temp.name = temp;
@@ -173,7 +176,7 @@ int DosReplaceBegin(std::string_view directory, std::string_view name, FileRepla
     fchmod(fd, mode);
     return kDosOk;
   }
-  return frp_Failed(r, EEXIST);
+  return frp_Failed(r, EEXIST, r->final_name);
 }
 
 int DosReplaceWrite(FileReplacement* r, const void* buf, uint32_t n) {
@@ -185,8 +188,8 @@ int DosReplaceWrite(FileReplacement* r, const void* buf, uint32_t n) {
   while (done < n) {
     const ssize_t w = write(r->temp.fd, p + done, n - done);
     if (w < 0 && errno == EINTR) continue;
-    if (w < 0) return frp_Failed(r, errno);
-    if (w == 0) return frp_Failed(r, ENOSPC);
+    if (w < 0) return frp_Failed(r, errno, r->final_name);
+    if (w == 0) return frp_Failed(r, ENOSPC, r->final_name);
     done += static_cast<uint32_t>(w);
   }
   return kDosOk;
@@ -205,13 +208,13 @@ int DosReplaceCommit(FileReplacement* r) {
   r->temp.fd = -1;
   if (synced != 0 || closed != 0) {
     DosReplaceAbandon(r);
-    return frp_Failed(r, synced != 0 ? synced : closed);
+    return frp_Failed(r, synced != 0 ? synced : closed, r->final_name);
   }
   if (renameat(r->dir_fd, r->temp_name.c_str(), r->dir_fd, r->final_name.c_str()) != 0) {
     const int e = errno;
     DosReplaceAbandon(r);
     // Renaming a file over a directory: EISDIR, or on some systems EEXIST.
-    return frp_Failed(r, e == EEXIST || e == ENOTEMPTY ? EISDIR : e);
+    return frp_Failed(r, e == EEXIST || e == ENOTEMPTY ? EISDIR : e, r->final_name);
   }
   frp_pending.active = 0;
   r->temp_name.clear();

@@ -12,8 +12,10 @@
 #include <cstring>
 #include <new>
 
-#include "platform/dosfile.h"
+#include "output/export_file.h"
 #include "output/print.h"
+#include "platform/dosfile.h"
+#include "platform/file_replace.h"
 #include "platform/printer.h"
 #include "platform/program_end.h"
 #include "platform/run_dir.h"
@@ -21,6 +23,7 @@
 #include "shell/program_state.h"
 #include "shell/settings.h"
 #include "shell/usage.h"
+#include "screen/toolkit.h"
 
 namespace {
 
@@ -52,10 +55,11 @@ struct ParsedArgs {
   int exit_now;  // -1: go on; else the exit status (after --help, --version or a usage error)
   bool have_directory, have_issue;
   std::string directory, issue;
+  std::string start_directory;  // where exports go: kept when the program moves, else ""
 };
 
 ParsedArgs prg_ParseArgs(const Edition& e, int argc, char** argv) {
-  ParsedArgs r{-1, false, false, {}, {}};
+  ParsedArgs r{-1, false, false, {}, {}, {}};
   bool options_done = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -66,7 +70,7 @@ ParsedArgs prg_ParseArgs(const Edition& e, int argc, char** argv) {
         std::fputs(UsageText(e).c_str(), stdout);
         r.exit_now = 0;
         return r;
-      } else if (a == "--version") {
+      } else if (a == "--version" || a == "-V") {
         std::fputs(VersionText(e).c_str(), stdout);
         r.exit_now = 0;
         return r;
@@ -99,14 +103,30 @@ ParsedArgs prg_ParseArgs(const Edition& e, int argc, char** argv) {
 
 // Moves into the directory to work in: the one of -C, then the directory
 // part of the issue, which is read there under its base name, so that the
-// screens and the export names show only the name. 0, or the exit status.
+// screens and the export names show only the name. Exports stay where the
+// user stands: the directory the program was started in is kept for them.
+// An extension .DBF or .DBT (as shell completion writes the name) is taken
+// off. 0, or the exit status.
 int prg_EnterDirectories(const Edition& e, ParsedArgs& a) {
+  const auto slash = a.issue.rfind('/');
+  const bool issue_dir = a.have_issue && slash != std::string::npos;
+  if (a.have_directory || issue_dir) {
+    if (DosGetCurrentDir(&a.start_directory) != kDosOk) {
+      std::fprintf(stderr, "%s: cannot tell the current directory, where exports go: %s\n", e.command_name,
+                   std::strerror(errno));
+      return kNoDirectoryExit;
+    }
+  }
   if (a.have_directory)
     if (int rc = prg_ChangeDir(e, a.directory); rc != 0) return rc;
-  if (auto slash = a.issue.rfind('/'); a.have_issue && slash != std::string::npos) {
+  if (issue_dir) {
     if (int rc = prg_ChangeDir(e, slash == 0 ? "/" : a.issue.substr(0, slash)); rc != 0) return rc;
     a.issue = a.issue.substr(slash + 1);
     a.have_issue = !a.issue.empty();  // "zek/": only the directory
+  }
+  if (a.issue.size() > 4) {
+    const std::string ext = UpperCaseGerman(a.issue.substr(a.issue.size() - 4));
+    if (ext == ".DBF" || ext == ".DBT") a.issue.resize(a.issue.size() - 4);
   }
   return 0;
 }
@@ -125,6 +145,9 @@ int RunProgram(const Edition& edition, int argc, char** argv, HostTerminal termi
     cmd.issue_name = args.issue.substr(0, kIssueNameChars);
   }
   ResetProgramState();
+  g_export.directory = args.start_directory;
+  // The hidden file of an export that a killed run left where exports go.
+  ReplaceRemoveAbandoned(g_export.directory);
   if (int rc = terminal.start(); rc != 0) return rc;
   InstallHostPrinter();
   ProgramEnd end{0, false};
@@ -153,6 +176,10 @@ int RunProgram(const Edition& edition, int argc, char** argv, HostTerminal termi
   if (end.runtime_error) {
     std::printf("Runtime error %d\n", end.exit_code);
     std::fflush(stdout);
+    // What failed, in the words of the host, when a file operation did.
+    if (g_dos_failure.host_error != 0 && g_dos_failure.dos_error == end.exit_code)
+      std::fprintf(stderr, "%s: %s: %s\n", edition.command_name, g_dos_failure.name.c_str(),
+                   std::strerror(g_dos_failure.host_error));
   }
   return end.exit_code;
 }

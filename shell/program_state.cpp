@@ -13,6 +13,7 @@
 #include "issue/prepare_text.h"
 #include "issue/select.h"
 #include "issue/store.h"
+#include "output/export_file.h"
 #include "output/print.h"
 #include "screen/toolkit.h"
 #include "search/criteria.h"
@@ -33,6 +34,7 @@ void ResetProgramState() {
   g_chain = ChainState{};
   g_shell = ShellState{};
   g_print = PrintState{};
+  g_export = ExportState{};
   // The issue modules lie below the shell and the catalogue: they reach the
   // exit path and the catalogue index through these hooks.
   g_issue_exit_path = ExitPath;

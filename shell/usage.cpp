@@ -7,16 +7,20 @@ std::string UsageText(const Edition& e) {
   const bool multi = e.multi_issue;
   std::string s;
   s += "Usage: " + name + " [-C DIR] [ISSUE]\n";
-  s += "       " + name + " --help | --version\n\n";
+  s += "       " + name + " -h | --help | -V | --version\n\n";
   s += multi ? "Reads up to 16 issues of the ZEK reader forum at once.\n"
              : "Reads one issue of the ZEK reader forum at a time.\n";
   s += "Each issue is a dBASE III pair ISSUE.DBF / ISSUE.DBT in the current directory,\n";
-  s += "for example 1997-01.DBF and 1997-01.DBT; ISSUE is its name without extension.\n";
+  s += "for example 1997-01.DBF and 1997-01.DBT; ISSUE is its name, 1997-01, or the\n";
+  s += "name of either file (1997-01.DBF).\n";
   s += multi ? "Named on the command line, the issue is read at once, without the title menu.\n"
              : "Named on the command line, the issue is opened at once after the title screen.\n";
   s += "ISSUE may have a directory part (~/zek/1997-03): the program then works in that\n";
   s += "directory with the base name.\n";
-  s += "  -C DIR, --directory=DIR  work in DIR as if started there (issues, exports)\n";
+  s += "  -C DIR, --directory=DIR  read the issues in DIR as if started there\n";
+  s += "Exports (E) are written into the directory the program was started in, also\n";
+  s += "with -C or an ISSUE with a directory part; an export file of the same name is\n";
+  s += "replaced and keeps its permissions.\n";
   s += "The issue files are only read. The temporary files INT.ZEK, ZEIG";
   s += multi ? " and H_DAT\n" : "\n";
   s += "are written into a private directory made for the run,\n";
@@ -33,7 +37,7 @@ std::string UsageText(const Edition& e) {
   s += "  Post list       Up/Down, PgUp/PgDn, Home/End, Ctrl+Home/End move; Enter or L\n";
   s += "                  reads the post, S searches, ESC back\n";
   s += "                  D prints the post, E exports its text into a file in the\n";
-  s += "                  current directory (03971000.005: issue 1997-03, 1000-005)\n";
+  s += "                  start directory (03971000.005: issue 1997-03, 1000-005)\n";
   s += "                  ? shows the sender's card, F1 help on the keys\n";
   if (multi) {
     s += "                  < follows an answer back to the post it answers, and on\n";
@@ -49,12 +53,12 @@ std::string UsageText(const Edition& e) {
   s += "\n";
 
   s += "Exit status:\n";
-  s += "  0   the orderly end: menu item 9, or no usable issue in the directory";
-  s += multi ? ",\n      or the way back to Windows from the Windows notice\n" : "\n";
+  s += "  0   the orderly end: menu item 9, or no usable issue in the directory\n";
   if (multi) s += "  5   the extended memory store failed while the program ran\n";
   s += "  N   \"Runtime error N\": a file operation failed; N is the DOS error number\n";
   s += "      (2 = file not found, 5 = access denied, 8 = not enough memory,\n";
-  s += "      101 = disk write error ...);\n";
+  s += "      101 = disk write error ...), and a line on standard error names the\n";
+  s += "      file and what failed;\n";
   if (!multi) s += "      160 = the printer did not take the printout;\n";
   s += "      the run directory with the temporary files is kept (the next start\n";
   s += "      removes it)\n";
@@ -65,7 +69,8 @@ std::string UsageText(const Edition& e) {
   s += "      or a terminal without a usable terminfo entry\n";
   s += "  73  the run directory for the temporary files cannot be made\n";
   s += "  128+signal  ended by a signal (SIGTERM, SIGHUP, SIGINT, SIGXFSZ ..., any but\n";
-  s += "      SIGKILL); the terminal is restored and the run directory removed\n\n";
+  s += "      SIGKILL); the terminal is restored and the run directory removed\n";
+  s += "  130 Ctrl+C on the notice that the window is too small\n\n";
 
   s += "Settings:\n";
   s += "  TERM      the terminal type; the screen needs 80 x 25 cells and colours\n";

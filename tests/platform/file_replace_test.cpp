@@ -88,7 +88,9 @@ TEST_F(FileReplaceTest, ModesLinksAndSpellingOfTheReplacedFile) {
     EXPECT_EQ(dir_.Read("out/03971000.005"), "new");
     EXPECT_EQ(ModeOf("out/03971000.005"), c.expect);
     EXPECT_EQ(Names("out"), std::vector<std::string>{"03971000.005"}) << "no temporary file left";
-    if (c.old_mode == -2) EXPECT_EQ(dir_.Read("target"), "the link's target");
+    if (c.old_mode == -2) {
+      EXPECT_EQ(dir_.Read("target"), "the link's target");
+    }
   }
   // A name in other case: the old file is replaced under its own spelling.
   fs::remove_all("out");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "issue/issue_state.h"
+#include "output/export_file.h"
 #include "platform/platform.h"
 #include "support/screen_test.h"
 
@@ -90,9 +91,11 @@ TEST_F(ProgramTest, HelpAndVersionNeedNoTerminal) {
   // The version of the programs beside the version the screens show.
   for (const auto& [edition, line] : {std::pair{&kMultiEdition, "e-wirlo " WIRLO_VERSION " (E-WIRLO 2.0)\n"},
                                       std::pair{&kSingleEdition, "ewirlo " WIRLO_VERSION " (EWIRLO 2.7)\n"}}) {
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(Run(*edition, {edition->command_name, "--version", "ignored"}), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), line);
+    for (const char* opt : {"--version", "-V"}) {
+      testing::internal::CaptureStdout();
+      EXPECT_EQ(Run(*edition, {edition->command_name, opt, "ignored"}), 0);
+      EXPECT_EQ(testing::internal::GetCapturedStdout(), line);
+    }
   }
   EXPECT_EQ(FakeTerminal::starts, 0);
 }
@@ -166,19 +169,28 @@ TEST_F(ProgramTest, UnknownSettingValuesGiveTheUsageLine) {
 }
 
 // -C DIR, and an issue named with its directory, work in that directory as
-// if started there; the issue keeps only its base name.
+// if started there; the issue keeps only its base name, without an
+// extension .DBF or .DBT. Exports then go to the directory the program was
+// started in; without a directory, to the current one (""). The missing
+// issue files end the run with the run-time error report, and standard
+// error names the file that failed.
 TEST_F(ProgramTest, DirectoryOptionAndIssueWithItsDirectory) {
   struct Case {
     std::vector<std::string> args;
     std::string cwd;  // below the scratch directory
     std::string issue;
+    bool exports_at_start;
   } cases[] = {
-      {{"ewirlo", "-C", "zek", "1997-01"}, "/zek", "1997-01"},
-      {{"ewirlo", "--directory=zek", "1997-01"}, "/zek", "1997-01"},
-      {{"ewirlo", "--directory", "zek/alt", "1997-01"}, "/zek/alt", "1997-01"},
-      {{"ewirlo", "-Czek", "alt/1997-01"}, "/zek/alt", "1997-01"},
-      {{"ewirlo", "zek/alt/1997-01"}, "/zek/alt", "1997-01"},
-      {{"ewirlo", "--", "zek/-1997"}, "/zek", "-1997"},
+      {{"ewirlo", "-C", "zek", "1997-01"}, "/zek", "1997-01", true},
+      {{"ewirlo", "--directory=zek", "1997-01"}, "/zek", "1997-01", true},
+      {{"ewirlo", "--directory", "zek/alt", "1997-01"}, "/zek/alt", "1997-01", true},
+      {{"ewirlo", "-Czek", "alt/1997-01"}, "/zek/alt", "1997-01", true},
+      {{"ewirlo", "zek/alt/1997-01"}, "/zek/alt", "1997-01", true},
+      {{"ewirlo", "--", "zek/-1997"}, "/zek", "-1997", true},
+      {{"ewirlo", "1997-01"}, "", "1997-01", false},
+      {{"ewirlo", "1997-01.DBF"}, "", "1997-01", false},
+      {{"ewirlo", "zek/1997-01.dbt"}, "/zek", "1997-01", true},
+      {{"ewirlo", "1997-01.Dbf.dbf"}, "", "1997-01.Dbf", false},
   };
   std::filesystem::create_directories(dir()->path() + "/zek/alt");
   const std::string top = dir()->path();
@@ -188,10 +200,14 @@ TEST_F(ProgramTest, DirectoryOptionAndIssueWithItsDirectory) {
     InstallHeadless();
     PushKeys("ab");
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Run(kSingleEdition, c.args), 2);  // no issue files there
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Runtime error 2\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ewirlo: " + c.issue + ".dbf: No such file or directory\n");
     EXPECT_EQ(std::filesystem::current_path().string(), std::filesystem::path(top + c.cwd).string());
     EXPECT_EQ(g_issue.current_issue_name, c.issue);
+    EXPECT_EQ(g_export.directory, c.exports_at_start ? top : "");
   }
   // A directory that is not there: the reason on standard error, status 66,
   // no terminal.

@@ -19,8 +19,10 @@ TEST(UsageTest, BothEditions) {
     EXPECT_EQ(text.rfind(std::string("Usage: ") + c.edition->command_name + " [-C DIR] [ISSUE]\n", 0), 0u);
     EXPECT_EQ(text.find("  5   ") != std::string::npos, c.mentions_store_code);
     EXPECT_EQ(text.find("H_DAT") != std::string::npos, c.mentions_store_code);
-    for (const char* must : {"Runtime error N", "  0   ", "  69  ", "TERM", "NO_COLOR"})
+    for (const char* must : {"Runtime error N", "  0   ", "  69  ", "TERM", "NO_COLOR", " -h | --help | -V | --version\n",
+                             "directory the program was started in"})
       EXPECT_NE(text.find(must), std::string::npos) << must;
+    EXPECT_EQ(text.find("Windows"), std::string::npos) << "a Linux program's help";
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
   }
