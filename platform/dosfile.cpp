@@ -42,6 +42,7 @@ bool dos_Faulted(DosOp op, int* code) {
   }
   *code = g_dos_fault.code;
   ++g_dos_counts.faults;
+  if (g_dos_fault.once) g_dos_fault.op = DosOp::kNone;
   return true;
 }
 

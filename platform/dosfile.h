@@ -78,13 +78,15 @@ int DosGetCurrentDir(std::string* dir);
 int DosChangeDir(std::string_view dir);
 
 // Tests make one kind of operation fail: after `skip` more successful calls
-// of that kind, every further call answers `code` until cleared.
+// of that kind, every further call answers `code` until cleared (a full
+// disk), or with `once` only the next one (a passing fault).
 enum class DosOp { kNone, kOpen, kCreate, kRead, kWrite, kSeek, kClose, kDelete, kRename, kFsync, kMkdir };
 constexpr int kDosOpKinds = static_cast<int>(DosOp::kMkdir) + 1;
 struct DosFault {
   DosOp op = DosOp::kNone;
   int skip = 0;
   int code = 0;
+  bool once = false;
 };
 extern DosFault g_dos_fault;
 

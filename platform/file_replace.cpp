@@ -1,7 +1,7 @@
 // A file replaced whole through a hidden temporary file in the same
 // directory and a rename. Owns the record of the temporary file under way
-// that the signal handlers remove. Reads g_dos_fault (create, write and close
-// failures of tests).
+// that the signal handlers remove. Reads g_dos_fault (create, write, close,
+// fsync and rename failures of tests).
 #include "platform/file_replace.h"
 
 #include <dirent.h>
@@ -203,12 +203,20 @@ int DosReplaceCommit(FileReplacement* r) {
   }
   // The data are on the disk before the name points at them, so that a
   // crash right after leaves the old file or the new one, never an empty one.
+  if (DosFaultHits(DosOp::kFsync, &code)) {
+    DosReplaceAbandon(r);
+    return frp_Injected(r, code);
+  }
   const int synced = fsync(r->temp.fd) == 0 ? 0 : errno;
   const int closed = close(r->temp.fd) == 0 ? 0 : errno;
   r->temp.fd = -1;
   if (synced != 0 || closed != 0) {
     DosReplaceAbandon(r);
     return frp_Failed(r, synced != 0 ? synced : closed, r->final_name);
+  }
+  if (DosFaultHits(DosOp::kRename, &code)) {
+    DosReplaceAbandon(r);
+    return frp_Injected(r, code);
   }
   if (renameat(r->dir_fd, r->temp_name.c_str(), r->dir_fd, r->final_name.c_str()) != 0) {
     const int e = errno;

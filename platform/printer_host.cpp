@@ -4,7 +4,8 @@
 // each print job on the standard input of a run of its own, started without
 // a shell. The job's bytes are kept until it has gone through, so that a
 // retry can send it whole to a new run. Before every wait on the printer the
-// screen is brought up to date (g_platform).
+// screen is brought up to date (g_platform). Reads g_dos_fault (failing opens
+// and writes of tests).
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <poll.h>
@@ -186,6 +187,7 @@ void hpr_ClosePath() {
 int hpr_OpenPath() {
   HostPrinterState& h = H();
   if (h.fd >= 0) return 0;
+  if (int code = 0; DosFaultHits(DosOp::kOpen, &code)) return code;
   int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
   if (h.path.rfind("/dev/", 0) != 0) flags |= O_CREAT;
   const int fd = open(h.path.c_str(), flags, 0644);
@@ -308,7 +310,10 @@ bool hpr_Flush() {
       hpr_RunFailed();
       return false;
     }
-    const ssize_t w = write(h.fd, h.bytes.data() + h.sent, h.bytes.size() - h.sent);
+    int fault = 0;
+    const ssize_t w = DosFaultHits(DosOp::kWrite, &fault)
+                          ? (errno = EIO, -1)
+                          : write(h.fd, h.bytes.data() + h.sent, h.bytes.size() - h.sent);
     if (w > 0) {
       h.sent += static_cast<std::size_t>(w);
       continue;

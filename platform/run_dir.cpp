@@ -1,5 +1,6 @@
 // Owns g_run_dir: making the run directory, removing it on the way out and
-// removing those of runs that died without their exit path.
+// removing those of runs that died without their exit path. Reads
+// g_dos_fault (a failing mkdir of tests).
 #include "platform/run_dir.h"
 
 #include <dirent.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/dosfile.h"
 #include "platform/temp_files.h"
 
 RunDirState g_run_dir{};
@@ -85,7 +87,9 @@ bool RunDirCreate(const char* program, std::string* why) {
   }
   std::strcpy(g_run_dir.path, pattern.c_str());
   // mkdtemp makes it with mode 0700, under a name no one else has.
-  if (mkdtemp(g_run_dir.path) == nullptr) {
+  int fault = 0;
+  if (DosFaultHits(DosOp::kMkdir, &fault)) errno = EACCES;
+  if (fault != 0 || mkdtemp(g_run_dir.path) == nullptr) {
     *why = "cannot make a directory for the temporary files in " + parent + ": " + std::strerror(errno);
     g_run_dir.path[0] = '\0';
     return false;

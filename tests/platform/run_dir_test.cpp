@@ -115,4 +115,16 @@ TEST_F(RunDirTest, NoDirectoryWhereTheParentIsMissing) {
   RunDirRemove();  // nothing to do
 }
 
+// The one mkdir of a run failing: the reason, no run directory, nothing
+// made in the parent.
+TEST_F(RunDirTest, FailingMkdirLeavesNothing) {
+  g_dos_fault = DosFault{DosOp::kMkdir, 0, kDosAccessDenied};
+  std::string why;
+  EXPECT_FALSE(RunDirCreate("e-wirlo", &why));
+  g_dos_fault = DosFault{};
+  EXPECT_NE(why.find("cannot make a directory for the temporary files in " + parent_), std::string::npos) << why;
+  EXPECT_EQ(g_run_dir.path[0], '\0');
+  EXPECT_TRUE(fs::is_empty(parent_));
+}
+
 }  // namespace
