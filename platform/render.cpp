@@ -15,7 +15,7 @@ namespace {
 constexpr CellStyle kPlain{kDefaultColour, kDefaultColour, false, false, false, false, false};
 
 CellStyle rnd_StyleOf(uint8_t attr, const TermCaps& caps) {
-  if (caps.colours == 0) {
+  if (caps.colours == ColourModel::kMonochrome) {
     CellStyle s = MonochromeStyle(attr);
     return s.invisible ? kPlain : s;
   }
@@ -23,11 +23,59 @@ CellStyle rnd_StyleOf(uint8_t attr, const TermCaps& caps) {
 }
 
 bool rnd_Invisible(uint8_t attr, const TermCaps& caps) {
-  return caps.colours == 0 && MonochromeStyle(attr).invisible;
+  return caps.colours == ColourModel::kMonochrome && MonochromeStyle(attr).invisible;
+}
+
+// A colour's SGR parameters: base is 30 for the foreground, 40 for the
+// background.
+void rnd_ColourParam(std::string& p, TermColour c, int base) {
+  if (!p.empty()) p += ';';
+  if (c == kDefaultColour) {
+    p += std::to_string(base + 9);
+  } else if (c & kDirectColour) {
+    p += std::to_string(base + 8) + ";2;" + std::to_string((c >> 16) & 0xFF) + ";" + std::to_string((c >> 8) & 0xFF) +
+         ";" + std::to_string(c & 0xFF);
+  } else if (c < 8) {
+    p += std::to_string(base + static_cast<int>(c));
+  } else if (c < 16) {
+    p += std::to_string(base + 60 + static_cast<int>(c) - 8);
+  } else {
+    p += std::to_string(base + 8) + ";5;" + std::to_string(c);
+  }
+}
+
+void rnd_Param(std::string& p, const char* v) {
+  if (!p.empty()) p += ';';
+  p += v;
+}
+
+// The VGA's colours go to terminals that follow ECMA-48's SGR (256 colours,
+// direct colour, xterm): every change of style in one sequence, with only
+// what changed, and attributes switched off one by one.
+void rnd_SetSgrStyle(RenderState& st, std::string& out, const CellStyle& want) {
+  CellStyle cur = st.sgr;
+  std::string p;
+  if (!st.sgr_known) {
+    rnd_Param(p, "0");
+    cur = kPlain;
+  }
+  if (want.bold != cur.bold) rnd_Param(p, want.bold ? "1" : "22");
+  if (want.underline != cur.underline) rnd_Param(p, want.underline ? "4" : "24");
+  if (want.blink != cur.blink) rnd_Param(p, want.blink ? "5" : "25");
+  if (want.reverse != cur.reverse) rnd_Param(p, want.reverse ? "7" : "27");
+  if (want.fg != cur.fg) rnd_ColourParam(p, want.fg, 30);
+  if (want.bg != cur.bg) rnd_ColourParam(p, want.bg, 40);
+  out += "\x1b[" + p + "m";
+  st.sgr = want;
+  st.sgr_known = true;
 }
 
 void rnd_SetStyle(RenderState& st, std::string& out, const CellStyle& want, const TermCaps& caps) {
   if (st.sgr_known && st.sgr == want) return;
+  if (caps.colours == ColourModel::kVga256 || caps.colours == ColourModel::kVgaDirect) {
+    rnd_SetSgrStyle(st, out, want);
+    return;
+  }
   CellStyle cur = st.sgr;
   // Attributes can only be switched off all together, and so can a colour
   // that should go back to the terminal's own.
@@ -49,10 +97,10 @@ void rnd_SetStyle(RenderState& st, std::string& out, const CellStyle& want, cons
   st.sgr_known = true;
 }
 
-// Whether one row up with cuu1 is a plain move: at the top of the scroll
-// region it would scroll (RI) or stay (CUU).
-bool rnd_UpIsSafe(const RenderState& st) {
-  return st.cur_y > 0 && st.region_top >= 0 && st.cur_y != st.region_top;
+// Whether one row up with cuu1 is a plain move from row cy: at the top of
+// the scroll region it would scroll (RI) or stay (CUU).
+bool rnd_UpIsSafe(const RenderState& st, int cy) {
+  return cy > 0 && st.region_top >= 0 && cy != st.region_top;
 }
 
 void rnd_Shorter(std::string& best, std::string candidate) {
@@ -60,22 +108,39 @@ void rnd_Shorter(std::string& best, std::string candidate) {
 }
 
 // The cheapest way there: the absolute move, or from where the cursor is a
-// carriage return, a column move, or one row up and then across.
+// carriage return, a column move, a few columns left, or one row up and
+// then across. From the end of a row, where the cursor waits to wrap, only a
+// carriage return is sure to go where it should: the short moves start
+// after one.
 void rnd_MoveTo(RenderState& st, std::string& out, int x, int y, const TermCaps& caps) {
   if (st.cur_x == x && st.cur_y == y) return;
   std::string best = caps.cup(y, x);
-  if (st.cur_x >= 0 && st.cur_y >= 0) {
+  int cx = st.cur_x, cy = st.cur_y;
+  std::string lead;
+  if (cx >= st.term_cols && cy >= 0) {
+    lead = caps.cr;
+    cx = lead.empty() ? -1 : 0;
+  }
+  if (cx >= 0 && cy >= 0) {
     std::string across;
     bool can_across = true;
-    if (x == 0 && !caps.cr.empty())
+    if (x == cx)
+      across.clear();
+    else if (x == 0 && !caps.cr.empty())
       across = caps.cr;
-    else if (x != st.cur_x && caps.hpa != nullptr)
+    else if (caps.hpa != nullptr)
       across = caps.hpa(x);
-    else if (x != st.cur_x)
+    else
       can_across = false;
-    if (can_across && y == st.cur_y) rnd_Shorter(best, across);
-    if (can_across && y == st.cur_y - 1 && !caps.cuu1.empty() && rnd_UpIsSafe(st))
-      rnd_Shorter(best, caps.cuu1 + across);
+    if (can_across && y == cy) rnd_Shorter(best, lead + across);
+    // A few columns left, as a typed text's backspaces.
+    if (y == cy && x < cx && cx - x <= 4 && !caps.cub1.empty()) {
+      std::string back = lead;
+      for (int i = x; i < cx; ++i) back += caps.cub1;
+      rnd_Shorter(best, back);
+    }
+    if (can_across && y == cy - 1 && !caps.cuu1.empty() && rnd_UpIsSafe(st, cy))
+      rnd_Shorter(best, lead + caps.cuu1 + across);
   }
   out += best;
   st.cur_x = x;
@@ -123,9 +188,10 @@ void rnd_Paint(RenderState& st, std::string& out, const VideoMemory& vm, int y, 
     rnd_SetStyle(st, out, rnd_StyleOf(row[x].attr, caps), caps);
     AppendUtf8(out, rnd_Invisible(row[x].attr, caps) ? U' ' : kCp437Glyph[row[x].ch]);
     st.shown[y][x] = row[x];
-    // In the last column the cursor waits to wrap; where it then is depends
-    // on the terminal.
-    if (x + 1 >= st.term_cols)
+    // In the last column the cursor waits to wrap, or stays there without
+    // auto margins: a carriage return brings it to the row's start. Where a
+    // terminal wraps at once, it is on the next row or has scrolled.
+    if (x + 1 >= st.term_cols && st.wraps_at_once)
       st.cur_x = st.cur_y = -1;
     else
       ++st.cur_x;
@@ -158,8 +224,15 @@ void rnd_PaintRow(RenderState& st, std::string& out, const VideoMemory& vm, int 
     return;
   }
   // A short run of unchanged cells between changes is cheaper to send again
-  // than a cursor move over it.
+  // than a cursor move over it, unless it needs a style of its own: two
+  // style changes cost more than the move.
   constexpr int kMaxGap = 5;
+  auto gap_fits = [&](int from, int to) {
+    CellStyle s = rnd_StyleOf(want[from].attr, caps);
+    for (int i = from + 1; i <= to; ++i)
+      if (!(rnd_StyleOf(want[i].attr, caps) == s)) return false;
+    return s == rnd_StyleOf(want[from - 1].attr, caps) || s == rnd_StyleOf(want[to + 1].attr, caps);
+  };
   int x = 0;
   while (x < kScreenCols) {
     if (rnd_SameCell(want[x], st.shown[y][x])) {
@@ -170,6 +243,8 @@ void rnd_PaintRow(RenderState& st, std::string& out, const VideoMemory& vm, int 
     for (int i = x + 1; i < kScreenCols; ++i) {
       if (rnd_SameCell(want[i], st.shown[y][i])) {
         if (++gap > kMaxGap) break;
+      } else if (gap > 0 && !gap_fits(end + 1, i - 1)) {
+        break;
       } else {
         end = i;
         gap = 0;
@@ -341,6 +416,12 @@ std::string RenderUpdate(RenderState& st, const VideoMemory& vm, const TermCaps&
       rnd_Shift kept = rnd_FindShiftInRegion(st, vm);
       if (s.gain < 3 || kept.gain >= s.gain) s = kept;
       if (s.gain < 1) break;
+      // The row the cursor is on, outside the region the terminal keeps
+      // (a status row): painted first, from where the cursor is, saves the
+      // move back to it after the scroll.
+      bool region_kept = st.region_top == s.top && st.region_bottom == s.bottom;
+      if (region_kept && st.cur_x >= 0 && st.cur_y >= 0 && (st.cur_y < s.top || st.cur_y > s.bottom))
+        rnd_PaintRow(st, out, vm, st.cur_y, caps);
       rnd_Scroll(st, out, vm, s, caps);
       ++st.scrolls;
     }

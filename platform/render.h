@@ -15,7 +15,7 @@ struct TermCaps {
   std::string cnorm, civis, clear, el;
   std::string ind, ri;  // scroll the scroll region up / down by one row
   bool bce;             // erasing fills with the current background colour
-  int colours;          // 0: show the monochrome adapter's meanings
+  ColourModel colours;  // how the PC's colours reach the terminal
   // Parameterised sequences, rows and columns 0-based. csr may be null when
   // the terminal has no scroll region; then rows are repainted.
   std::string (*cup)(int row, int col);
@@ -23,9 +23,9 @@ struct TermCaps {
   std::string (*setaf)(int colour);
   std::string (*setab)(int colour);
   // Short cursor moves, empty or null where the terminal lacks them: carriage
-  // return, one row up (it may scroll at the top of the scroll region), and
-  // to a column of the same row.
-  std::string cr, cuu1;
+  // return, one row up (it may scroll at the top of the scroll region), one
+  // column left, and to a column of the same row.
+  std::string cr, cuu1, cub1;
   std::string (*hpa)(int col);
 };
 
@@ -34,7 +34,9 @@ struct RenderState {
   bool row_known[kScreenRows];
   bool need_clear;  // the terminal holds something else: clear, then paint all
   int term_cols, term_rows;
-  int cur_x, cur_y;  // the terminal's cursor, 0-based; -1 when not known
+  // The terminal's cursor, 0-based; -1 when not known; cur_x is term_cols
+  // when the cursor waits at the end of row cur_y after its last cell.
+  int cur_x, cur_y;
   CellStyle sgr;     // the terminal's current style, when sgr_known
   bool sgr_known;
   int cursor_on;  // -1 not known, 0 hidden, 1 shown

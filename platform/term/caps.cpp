@@ -106,15 +106,22 @@ bool CapsLoad(std::string& why) {
   c.setab = cap_Setab;
   c.cr = cap_Str("cr");
   c.cuu1 = cap_Str("cuu1");
+  c.cub1 = cap_Str("cub1");
   c.hpa = cap_Str("hpa").empty() ? nullptr : cap_Hpa;
   if (c.ind.empty()) c.ind = "\n";
   if (c.clear.empty()) c.clear = cap_Cup(0, 0) + cap_Str("ed");
 
-  int colours = tigetnum("colors");
-  const char* no_color = std::getenv("NO_COLOR");
-  bool mono = colours < 8 || cap_Str("setaf").empty() || cap_Str("setab").empty() ||
-              (no_color != nullptr && *no_color != '\0');
-  c.colours = mono ? 0 : colours;
+  ColourFacts facts{};
+  facts.terminfo_colours = tigetnum("colors");
+  facts.can_set_colours = !cap_Str("setaf").empty() && !cap_Str("setab").empty();
+  // Direct colour is a flag (RGB, or tmux's Tc) or a number of bits (RGB).
+  facts.terminfo_direct = tigetflag("RGB") > 0 || tigetflag("Tc") > 0 || tigetnum("RGB") > 0;
+  facts.term = std::getenv("TERM");
+  facts.colorterm = std::getenv("COLORTERM");
+  facts.xterm_version = std::getenv("XTERM_VERSION");
+  facts.no_color = std::getenv("NO_COLOR");
+  facts.wirlo_colours = std::getenv("WIRLO_COLOURS");
+  c.colours = ChooseColourModel(facts);
 
   std::string rmam = cap_Str("rmam");
   g_term.use_rmam = !rmam.empty();

@@ -64,7 +64,7 @@ int TermStart() {
     g_term.program[i++] = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
   g_term.program[i] = '\0';
 
-  if (g_term.caps.colours == 0) g_machine.equipment_word = kMonochromeEquipment;
+  if (g_term.caps.colours == ColourModel::kMonochrome) g_machine.equipment_word = kMonochromeEquipment;
   CapsKeyRows(g_term.decoder.extra);
   g_term.decoder.escape_delay_ms = trm_EscapeDelay();
 
@@ -78,9 +78,10 @@ int TermStart() {
   }
   g_term.started = true;
   std::atexit(TermStop);
-  LogLine("start: TERM=%s, %d x %d, %d colours, %zu terminfo key rows, scroll region %s",
+  static const char* const kModels[] = {"monochrome", "8 ANSI", "16 ANSI", "VGA on 256", "VGA direct"};
+  LogLine("start: TERM=%s, %d x %d, colours %s, %zu terminfo key rows, scroll region %s",
           std::getenv("TERM") != nullptr ? std::getenv("TERM") : "", g_term.cols, g_term.rows,
-          g_term.caps.colours, g_term.decoder.extra.size(), g_term.caps.csr != nullptr ? "yes" : "no");
+          kModels[static_cast<int>(g_term.caps.colours)], g_term.decoder.extra.size(), g_term.caps.csr != nullptr ? "yes" : "no");
 
   g_platform = PlatformHooks{InputReadKeyByte,    InputKeyWaiting, InputFlushKeyboard, trm_Present,
                              ClockTimeHundredths, ClockSleepMs,    SoundStartTone,     SoundStopTone};

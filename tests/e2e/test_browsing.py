@@ -137,44 +137,52 @@ def test_one_line_down_against_less(args):
     less's ':' prompt row does not have, so it may send a little more: at most
     MORE_THAN_LESS bytes. On a terminal without bce a scrolled-in row comes in
     the terminal's own background, and the viewer's coloured row goes out
-    whole, trailing blanks and all."""
+    whole, trailing blanks and all. Two ↓ against two j: a ↓ that starts
+    where the last one left the cursor writes the status row first, the next
+    one starts at the end of the new line, so two make a pair like all that
+    follow."""
     MORE_THAN_LESS = 16
-    for term, bce in (("tmux-256color", False), ("xterm-256color", True)):
+    for term, bce, env in (("tmux-256color", False, {}), ("xterm-256color", True, {}),
+                           ("xterm-256color", True, {"COLORTERM": "truecolor"}),
+                           ("tmux-256color", False, {"WIRLO_COLOURS": "terminal"})):
         d = tmuxdrive.scratch_copy(args.source)  # for the log and less's text
         log = os.path.join(d, "term.log")
-        with Pane([args.multi, "1997-01"], env={"TERM": term, "WIRLO_TERM_LOG": log},
+        with Pane([args.multi, "1997-01"], env=dict(env, TERM=term, WIRLO_TERM_LOG=log),
                   files=sample_files(args.source, ["1997-01.DBF", "1997-01.DBT"])) as p:
             open_course_text(p)
             p.wait_for("Zeile   22 von")
             # The first ↓ also sets the scroll region and shows the ↑ of the
-            # status row; the second is one like all that follow.
+            # status row.
             p.keys("Down")
             p.wait_for("Zeile   23 von")
             before = p.text()
-            ours = cost_of_keys(p, "Down", 1, log)
-            p.wait_for("Zeile   24 von")
-            new_line = p.text()[23].rstrip()
-        # less shows 24 lines of the file and its prompt: j brings line 25,
-        # the viewer's new line.
+            ours = cost_of_keys(p, "Down", 2, log)
+            p.wait_for("Zeile   25 von")
+            new_lines = [r.rstrip() for r in p.text()[22:24]]
+        # less shows 24 lines of the file and its prompt: two j bring lines
+        # 25 and 26, the viewer's new lines.
         text = os.path.join(d, "text.txt")
         with open(text, "w", encoding="utf-8") as f:
-            f.write("\n".join([r.rstrip() for r in before[:24]] + [new_line] + before[2:12]) + "\n")
+            f.write("\n".join([r.rstrip() for r in before[:24]] + new_lines + before[2:12]) + "\n")
         with Pane(["less", text], d, env={"TERM": term, "LESS": "", "LESSOPEN": ""}) as q:
             # The prompt (the file name at first) is the last thing less writes.
             q.wait_until(lambda: q.text()[23].rstrip() == before[23].rstrip() and q.text()[24].strip() != "",
                          5, "less's first page")
             out = os.path.join(q.dir, "pane-output")
             q.tmux("pipe-pane", "-o", "-t", "w", "cat > %s" % out)
-            q.type("j")
-            q.wait_until(lambda: q.text()[23].rstrip() == new_line, 5, "less's line down")
-            q.wait_until(lambda: os.path.exists(out) and new_line.strip().encode() in open(out, "rb").read()
+            q.type("jj")
+            q.wait_until(lambda: q.text()[23].rstrip() == new_lines[1], 5, "less's two lines down")
+            q.wait_until(lambda: os.path.exists(out) and new_lines[1].strip().encode() in open(out, "rb").read()
                          and open(out, "rb").read().endswith(b"\x1b[K"), 5, "less's prompt")
             theirs = os.path.getsize(out)
         shutil.rmtree(d, ignore_errors=True)
-        row = _utf8_len(new_line) if bce else _utf8_len(new_line.ljust(80))
-        print("%s: one line down: e-wirlo %d bytes, less %d bytes (new line %d bytes)"
-              % (term, ours, theirs, _utf8_len(new_line)))
-        assert ours - row <= theirs - _utf8_len(new_line) + MORE_THAN_LESS, (term, ours, theirs)
+        text_bytes = sum(_utf8_len(n) for n in new_lines)
+        rows = text_bytes if bce else 2 * 80 + text_bytes - sum(len(n) for n in new_lines)
+        what = "%s%s" % (term, "".join(" %s=%s" % kv for kv in env.items()))
+        print("%s: one line down (mean of two): e-wirlo %.1f bytes, less %.1f bytes (new line %.1f bytes;"
+              " beyond the row e-wirlo %.1f, beyond the line less %.1f)"
+              % (what, ours / 2, theirs / 2, text_bytes / 2, (ours - rows) / 2, (theirs - text_bytes) / 2))
+        assert ours - rows <= theirs - text_bytes + 2 * MORE_THAN_LESS, (what, ours, theirs)
 
 
 def test_refused_keys_ring_the_bell(args):

@@ -87,10 +87,10 @@ class Cell:
         """The PC attribute byte the cell shows, or None for default colours."""
         if self.fg is None or self.bg is None:
             return None
-        fg = PC_FROM_ANSI[self.fg & 7] | (self.fg & 8)
+        fg = pc_colour(self.fg)
         if self.bold:  # eight-colour terminals show bright as bold
             fg |= 8
-        return (0x80 if self.blink else 0) | (PC_FROM_ANSI[self.bg & 7] << 4) | fg
+        return (0x80 if self.blink else 0) | (pc_colour(self.bg) << 4) | fg
 
     def __repr__(self):
         a = self.attr()
@@ -99,6 +99,25 @@ class Cell:
 
 # ANSI numbers red, green, blue from bit 0; the PC numbers blue, green, red.
 PC_FROM_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
+
+# The VGA's colours of the PC colours 0-15, and the entries of the
+# 256-colour palette nearest to them, which the programs use on terminals
+# with 256 colours.
+VGA_RGB = [(0x00, 0x00, 0x00), (0x00, 0x00, 0xAA), (0x00, 0xAA, 0x00), (0x00, 0xAA, 0xAA),
+           (0xAA, 0x00, 0x00), (0xAA, 0x00, 0xAA), (0xAA, 0x55, 0x00), (0xAA, 0xAA, 0xAA),
+           (0x55, 0x55, 0x55), (0x55, 0x55, 0xFF), (0x55, 0xFF, 0x55), (0x55, 0xFF, 0xFF),
+           (0xFF, 0x55, 0x55), (0xFF, 0x55, 0xFF), (0xFF, 0xFF, 0x55), (0xFF, 0xFF, 0xFF)]
+VGA_PALETTE_ENTRY = [16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231]
+
+
+def pc_colour(c):
+    """The PC colour number of a terminal colour as the pane holds it: an
+    ANSI colour 0-15, a palette entry, or an (r, g, b) direct colour."""
+    if isinstance(c, tuple):
+        return VGA_RGB.index(c)
+    if c >= 16:
+        return VGA_PALETTE_ENTRY.index(c)
+    return PC_FROM_ANSI[c & 7] | (c & 8)
 
 
 def parse_sgr_screen(text, width):
@@ -160,6 +179,12 @@ def parse_sgr_screen(text, width):
                         else:
                             bg = params[k + 2]
                         k += 2
+                    elif p in (38, 48) and k + 4 < len(params) and params[k + 1] == 2:
+                        if p == 38:
+                            fg = tuple(params[k + 2:k + 5])
+                        else:
+                            bg = tuple(params[k + 2:k + 5])
+                        k += 4
                     k += 1
                 continue
             row.append(Cell(c, fg, bg, bold, blink, underline, reverse))
@@ -209,6 +234,9 @@ class Pane:
         self.server_env = dict(os.environ)
         self.server_env["LC_ALL"] = "C.UTF-8"
         self.server_env.pop("TMUX", None)
+        # What chooses the colours comes from the test alone.
+        for name in ("COLORTERM", "XTERM_VERSION", "NO_COLOR", "WIRLO_COLOURS"):
+            self.server_env.pop(name, None)
         assigns = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in (env or {}).items())
         prog = " ".join(shlex.quote(a) for a in argv)
         d = shlex.quote(self.dir)
@@ -446,7 +474,7 @@ _FLAG_BITS = (("bold", 1), ("underline", 2), ("blink", 4), ("reverse", 8))
 def _attr_code(cell):
     a = cell.attr()
     if a is None and cell.ch == " " and cell.bg is not None:
-        a = PC_FROM_ANSI[cell.bg & 7] << 4 | 7  # a blank's foreground is not seen
+        a = (pc_colour(cell.bg) & 7) << 4 | 7  # a blank's foreground is not seen
     if a is not None:
         return "%02X" % a
     flags = sum(bit for name, bit in _FLAG_BITS if getattr(cell, name))

@@ -21,7 +21,7 @@ std::string Setaf(int c) {
 std::string Setab(int c) { return "\x1b[4" + std::to_string(c) + "m"; }
 std::string Hpa(int c) { return "\x1b[" + std::to_string(c + 1) + "G"; }
 
-TermCaps Caps(int colours, bool bce = false) {
+TermCaps Caps(ColourModel colours, bool bce = false) {
   TermCaps c{};
   c.sgr0 = "\x1b[0m";
   c.bold = "\x1b[1m";
@@ -42,6 +42,7 @@ TermCaps Caps(int colours, bool bce = false) {
   c.setab = Setab;
   c.cr = "\r";
   c.cuu1 = "\x1bM";  // as tmux has it: scrolls at the top of the region
+  c.cub1 = "\b";
   c.hpa = Hpa;
   return c;
 }
@@ -61,6 +62,9 @@ struct Emulator {
   CellStyle style = kPlain;
   bool cursor_on = true;
   bool bce;
+  // After a row's last cell the cursor waits to wrap (deferred wrap); only a
+  // carriage return or an absolute move are sure to end the wait.
+  bool waiting = false;
 
   Emulator(int c, int r, bool b)
       : cols(c), rows(r), cells(static_cast<size_t>(c * r)), bottom(r - 1), bce(b) {}
@@ -77,25 +81,39 @@ struct Emulator {
     for (int c = 0; c < cols; ++c) At(c, top) = Shown{U' ', bce ? style : kPlain};
   }
 
+  // The SGR parameters of the terminals the renderer knows: ANSI colours,
+  // the 256-colour palette and direct colour, attributes on and off.
   void Sgr(const std::vector<int>& ps) {
-    for (int p : ps) {
+    for (size_t i = 0; i < ps.size(); ++i) {
+      int p = ps[i];
       if (p == 0)
         style = kPlain;
-      else if (p == 1)
-        style.bold = true;
-      else if (p == 4)
-        style.underline = true;
-      else if (p == 5)
-        style.blink = true;
-      else if (p == 7)
-        style.reverse = true;
+      else if (p == 1 || p == 22)
+        style.bold = p == 1;
+      else if (p == 4 || p == 24)
+        style.underline = p == 4;
+      else if (p == 5 || p == 25)
+        style.blink = p == 5;
+      else if (p == 7 || p == 27)
+        style.reverse = p == 7;
       else if (p >= 30 && p <= 37)
         style.fg = static_cast<uint8_t>(p - 30);
       else if (p >= 90 && p <= 97)
         style.fg = static_cast<uint8_t>(p - 90 + 8);
       else if (p >= 40 && p <= 47)
         style.bg = static_cast<uint8_t>(p - 40);
-      else
+      else if (p == 39)
+        style.fg = kDefaultColour;
+      else if (p == 49)
+        style.bg = kDefaultColour;
+      else if ((p == 38 || p == 48) && i + 2 < ps.size() && ps[i + 1] == 5) {
+        (p == 38 ? style.fg : style.bg) = static_cast<TermColour>(ps[i + 2]);
+        i += 2;
+      } else if ((p == 38 || p == 48) && i + 4 < ps.size() && ps[i + 1] == 2) {
+        (p == 38 ? style.fg : style.bg) =
+            kDirectColour | static_cast<TermColour>(ps[i + 2] << 16 | ps[i + 3] << 8 | ps[i + 4]);
+        i += 4;
+      } else
         ADD_FAILURE() << "SGR " << p;
     }
   }
@@ -106,6 +124,7 @@ struct Emulator {
       auto b = static_cast<unsigned char>(s[i]);
       if (b == 0x1B) {
         if (i + 1 < s.size() && s[i + 1] == 'M') {
+          EXPECT_FALSE(waiting) << "reverse index at a row's end, at " << i;
           if (y == top)
             ScrollDown();
           else if (y > 0)
@@ -128,6 +147,7 @@ struct Emulator {
         ASSERT_LT(j, s.size());
         char f = s[j];
         i = j + 1;
+        if (f == 'H' || f == 'r' || f == 'G') waiting = false;
         if (priv && ps[0] == 25) {
           cursor_on = f == 'h';
           continue;
@@ -161,11 +181,19 @@ struct Emulator {
         continue;
       }
       if (b == '\r') {
+        waiting = false;
         x = 0;
         ++i;
         continue;
       }
+      if (b == '\b') {
+        EXPECT_FALSE(waiting) << "backspace at a row's end, at " << i;
+        if (x > 0) --x;
+        ++i;
+        continue;
+      }
       if (b == '\n') {
+        EXPECT_FALSE(waiting) << "line feed at a row's end, at " << i;
         if (y == bottom)
           ScrollUp();
         else
@@ -191,18 +219,23 @@ struct Emulator {
       for (size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
       i += n;
       ASSERT_LT(x, cols);
+      ASSERT_FALSE(waiting) << "a character past the row's end, at " << i;
       At(x, y) = Shown{c, style};
-      if (x < cols - 1) ++x;
+      if (x < cols - 1)
+        ++x;
+      else
+        waiting = true;
     }
   }
 
   // The emulated screen shows vm: every glyph, and its style where a glyph
   // is visible (a blank only shows its background).
-  void ExpectShows(const VideoMemory& vm, int colours) {
+  void ExpectShows(const VideoMemory& vm, ColourModel colours) {
     for (int r = 0; r < kScreenRows; ++r)
       for (int c = 0; c < kScreenCols; ++c) {
         Cell cell = vm.cells[r][c];
-        CellStyle want = colours == 0 ? MonochromeStyle(cell.attr) : ColourStyle(cell.attr, colours);
+        CellStyle want =
+            colours == ColourModel::kMonochrome ? MonochromeStyle(cell.attr) : ColourStyle(cell.attr, colours);
         char32_t glyph = want.invisible ? U' ' : kCp437Glyph[cell.ch];
         if (want.invisible) want = kPlain;
         const Shown& got = At(c, r);
@@ -223,7 +256,7 @@ class RenderTest : public ::testing::Test {
     std::memset(&vm, 0, sizeof vm);
     Fill(0x07);
     vm.cursor_visible = false;
-    Start(Caps(256));
+    Start(Caps(ColourModel::kVga256));
   }
   void Fill(uint8_t attr) {
     for (auto& row : vm.cells)
@@ -247,7 +280,7 @@ class RenderTest : public ::testing::Test {
   }
 
   VideoMemory vm;
-  TermCaps caps = Caps(256);
+  TermCaps caps = Caps(ColourModel::kVga256);
   RenderState st{};
   Emulator emu{80, 25, false};
 };
@@ -294,7 +327,7 @@ TEST_F(RenderTest, FirstUpdatePaintsAllThenOnlyChanges) {
 }
 
 TEST_F(RenderTest, MonochromeShowsTheAdapterMeanings) {
-  Start(Caps(0));
+  Start(Caps(ColourModel::kMonochrome));
   Text(1, 1, "normal", 0x07);
   Text(1, 2, "bright", 0x0F);
   Text(1, 3, "under", 0x01);
@@ -308,8 +341,35 @@ TEST_F(RenderTest, MonochromeShowsTheAdapterMeanings) {
   EXPECT_EQ(emu.At(0, 5).style.bg, kDefaultColour);
 }
 
+// With the VGA's colours a change of style is one sequence that holds only
+// what changed: yellow on blue after the clear, blink on, then white on light
+// grey with blink off, then the blue background alone.
+TEST_F(RenderTest, VgaColoursChangeOnlyWhatChangedInOneSequence) {
+  struct Case {
+    ColourModel model;
+    std::string want;
+  };
+  const Case cases[] = {
+      {ColourModel::kVga256,
+       "\x1b[38;5;227;48;5;19mY\x1b[5mB\x1b[25;38;5;231;48;5;248mG\x1b[48;5;19m "},
+      {ColourModel::kVgaDirect,
+       "\x1b[38;2;255;255;85;48;2;0;0;170mY\x1b[5mB\x1b[25;38;2;255;255;255;48;2;170;170;170mG\x1b[48;2;0;0;170m "},
+  };
+  for (const Case& c : cases) {
+    Start(Caps(c.model));
+    Fill(0x1F);
+    Text(1, 1, "Y", 0x1E);
+    Text(2, 1, "B", 0x9E);
+    Text(3, 1, "G", 0x7F);
+    std::string out = RenderUpdate(st, vm, caps);
+    emu.Feed(out);
+    emu.ExpectShows(vm, caps.colours);
+    EXPECT_NE(out.find(c.want), std::string::npos) << out.substr(0, 120);
+  }
+}
+
 TEST_F(RenderTest, EightColoursShowBrightAsBold) {
-  Start(Caps(8, true));
+  Start(Caps(ColourModel::kAnsi8, true));
   Fill(0x1F);
   Text(3, 3, "hell", 0x1E);
   Text(3, 4, "dunkel", 0x17);
@@ -320,7 +380,7 @@ TEST_F(RenderTest, EightColoursShowBrightAsBold) {
 
 TEST_F(RenderTest, ScrollingTextCostsAboutOneLine) {
   for (bool bce : {false, true}) {
-    Start(Caps(256, bce));
+    Start(Caps(ColourModel::kVga256, bce));
     DrawViewer(*this, vm, 100);
     Update();
     // Down by one line: the text rows move up, one new row and the footer.
@@ -353,17 +413,20 @@ TEST_F(RenderTest, ScrollsInARowKeepTheRegionAndSendTheNewLine) {
     TermCaps caps;
     bool wraps_at_once;
     size_t new_line;  // what the new text row needs at the least
+    size_t colours;   // what its two colour changes take beyond the ANSI colours' 10 bytes
   };
   const Case cases[] = {
       // Without bce a scrolled-in row has the terminal's own background: all
       // 80 cells of the blue row go out.
-      {"colours", Caps(256), false, 80},
+      {"colours", Caps(ColourModel::kVga256), false, 80, 10},
       // With bce it comes in blue, and monochrome has no background colour:
       // only the 72 characters of text.
-      {"colours with bce", Caps(256, true), false, 72},
-      {"monochrome", Caps(0), false, 72},
+      {"colours with bce", Caps(ColourModel::kVga256, true), false, 72, 10},
+      {"monochrome", Caps(ColourModel::kMonochrome), false, 72, 0},
+      {"16 ANSI colours", Caps(ColourModel::kAnsi16), false, 80, 0},
+      {"direct colour with bce", Caps(ColourModel::kVgaDirect, true), false, 72, 20},
       // Auto margins that wrap at once: the region goes back after each scroll.
-      {"wraps at once", Caps(256), true, 80},
+      {"wraps at once", Caps(ColourModel::kVga256), true, 80, 10},
   };
   for (const Case& c : cases) {
     Start(c.caps);
@@ -381,7 +444,7 @@ TEST_F(RenderTest, ScrollsInARowKeepTheRegionAndSendTheNewLine) {
       // The cursor moves, the scroll, the colours and the changed digit of
       // the line number in the footer.
       size_t overhead = c.wraps_at_once ? 55 : step == 1 ? 40 : 32;
-      EXPECT_LE(out.size(), c.new_line + overhead) << c.what << " step " << step;
+      EXPECT_LE(out.size(), c.new_line + c.colours + overhead) << c.what << " step " << step;
     }
     // Back up by one: the other direction in the same region.
     DrawViewer(*this, vm, 105);
@@ -412,7 +475,7 @@ TEST_F(RenderTest, ShortCursorMovesNeverScroll) {
   Text(11, 2, "A", 0x1E);
   Update();
   Text(12, 1, "B", 0x70);
-  EXPECT_LT(Update(), 20u);
+  EXPECT_LT(Update(), 30u);  // the move, both colours (19 bytes in the palette's form), the cell
   // A carriage return and a column move on the same row, one row up inside
   // the region.
   Text(1, 10, "C", 0x1E);
@@ -422,13 +485,13 @@ TEST_F(RenderTest, ShortCursorMovesNeverScroll) {
 }
 
 TEST_F(RenderTest, ScrollsOnATallerWiderTerminalAndWithoutScrollRegion) {
-  Start(Caps(256), 100, 40);
+  Start(Caps(ColourModel::kVga256), 100, 40);
   DrawViewer(*this, vm, 0);
   Update();
   DrawViewer(*this, vm, 3);
   EXPECT_LE(Update(), 400u);
 
-  TermCaps no_csr = Caps(256);
+  TermCaps no_csr = Caps(ColourModel::kVga256);
   no_csr.csr = nullptr;
   Start(no_csr);
   DrawViewer(*this, vm, 0);
