@@ -13,7 +13,7 @@ struct Setting {
 };
 
 const Setting kSettings[] = {
-    {"WIRLO_COLOURS", {"vga", "terminal", nullptr}},
+    {"WIRLO_COLOURS", {"vga", "terminal", nullptr}},  // platform/term/caps.cpp
     {"WIRLO_PRINT_CHARSET", {"cp437", "utf-8", nullptr}},  // platform/printer_host.cpp
 };
 

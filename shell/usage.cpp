@@ -76,6 +76,9 @@ std::string UsageText(const Edition& e) {
   s += "  TERM      the terminal type; the screen needs 80 x 25 cells and colours\n";
   s += "  NO_COLOR  when set to anything non-empty, the screen is shown as on a\n";
   s += "            monochrome display\n";
+  s += "  WIRLO_COLOURS  vga (the default): the VGA's colours where the terminal has\n";
+  s += "            direct colour (COLORTERM=truecolor) or 256 colours (also an xterm\n";
+  s += "            with XTERM_VERSION); terminal: its own ANSI colours, as themed\n";
   s += "  ESCDELAY  milliseconds to wait after a lone ESC for the rest of a key (25)\n";
   s += "  TMPDIR    where the run directory is made (/tmp)\n";
   s += "  WIRLO_TERM_LOG  a file to append a log of the terminal layer to\n";
