@@ -48,16 +48,6 @@ constexpr std::size_t kRow4Offset = kFirstTextRow * kRowBytes;        // 480
 // The line file is read in runs of this many records.
 constexpr uint32_t kReadRecords = 400;
 
-// The viewer's key codes; by the shared code space D is also F10, I PgUp,
-// H Up, M Right and P Down.
-constexpr uint8_t kCodeEsc = keys::kEsc;
-constexpr uint8_t kCodePrint = 'D';
-constexpr uint8_t kCodeExport = 'E';
-constexpr uint8_t kCodeUp = scan::kUp;
-constexpr uint8_t kCodeInvert = 'I';
-constexpr uint8_t kCodeClose = scan::kRight;
-constexpr uint8_t kCodeDown = scan::kDown;
-
 uint8_t* vw_Place(int k) { return g_viewer.line_store + static_cast<std::size_t>(k) * kPlaceBytes; }
 
 uint8_t vw_TextAttr() { return g_edition->multi_issue && g_viewer.invert_flag ? 48 : 63; }
@@ -158,25 +148,68 @@ void vw_StatusRow(bool multi, int limit) {
   WriteText("nvert ");
 }
 
-// A key byte, upper-cased; an extended key gives its scan code, unchanged.
-// Codes outside the edition's list are dropped without a sound.
-uint8_t vw_ReadCode(bool multi) {
+void vw_Redraw() {
+  for (int k = g_viewer.top_line, y = kFirstTextRow; k <= g_viewer.bottom_line; ++k, ++y) vw_DrawPlace(y, k);
+}
+
+// What the keys do. Each action gets the post shown; false closes the
+// viewer.
+bool vw_Close(uint16_t) { return false; }
+
+bool vw_Up(uint16_t) {
+  if (g_viewer.top_line > 0) ScrollTextUp();
+  return true;
+}
+
+bool vw_Down(uint16_t) {
+  if (g_viewer.bottom_line < g_viewer.last_line) ScrollTextDown();
+  return true;
+}
+
+bool vw_Invert(uint16_t) {
+  g_viewer.invert_flag = !g_viewer.invert_flag;
+  g_console.attr = vw_TextAttr();
+  vw_Redraw();  // the header and row 2 keep their colours
+  return true;
+}
+
+// Printing and export from the viewer belong to chain walks; the text stays
+// on the screen and the viewer open.
+bool vw_Print(uint16_t post) {
+  if (g_chain.chain_mode) StartPrintout(post, true, 15);
+  return true;
+}
+
+bool vw_Export(uint16_t post) {
+  if (g_chain.chain_mode) {
+    ClearRow(25, 15);
+    ExportPost(post);
+  }
+  return true;
+}
+
+struct ViewerKey {
+  uint8_t code;     // a plain key upper-cased, or an extended key's scan code
+  bool multi_only;  // EWIRLO drops the key
+  bool (*action)(uint16_t post);
+};
+
+// By the shared code space each scan code is also a letter that does the
+// same: H is Up, P Down, M Right, I PgUp, D F10.
+constexpr ViewerKey kViewerKeys[] = {
+    {keys::kEsc, false, vw_Close},  {scan::kRight, false, vw_Close}, {scan::kUp, false, vw_Up},
+    {scan::kDown, false, vw_Down},  {'I', true, vw_Invert},          {'D', true, vw_Print},
+    {'E', true, vw_Export},
+};
+
+// The next key of the edition's table: a key byte, upper-cased, or an
+// extended key's scan code, unchanged; other codes are dropped without a
+// sound.
+const ViewerKey& vw_ReadKey(bool multi) {
   for (;;) {
-    const uint8_t b = ReadKey({.upper_case = true});
-    switch (b) {
-      case kCodeEsc:
-      case kCodeUp:
-      case kCodeClose:
-      case kCodeDown:
-        return b;
-      case kCodePrint:
-      case kCodeExport:
-      case kCodeInvert:
-        if (multi) return b;
-        break;
-      default:
-        break;
-    }
+    const uint8_t code = ReadKey({.upper_case = true});
+    for (const ViewerKey& k : kViewerKeys)
+      if (k.code == code && (multi || !k.multi_only)) return k;
   }
 }
 
@@ -229,8 +262,82 @@ void vw_ChainInfoBox(const PostHeader& h) {
   RestoreArea(26, 18, 54, b);
 }
 
-void vw_Redraw() {
-  for (int k = g_viewer.top_line, y = kFirstTextRow; k <= g_viewer.bottom_line; ++k, ++y) vw_DrawPlace(y, k);
+// Everything the viewer needs of the post is taken first: in E-WIRLO the
+// line store overwrites the post table. Then the text is prepared.
+PostHeader vw_TakePost(uint16_t post) {
+  g_text.current_post_header = Post(post);
+  const PostHeader h = g_text.current_post_header;
+  if (g_edition->multi_issue) g_list.post_label = ExportFileName(g_issue.current_issue_name, h);
+  PrepareText(post);
+  return h;
+}
+
+// The whole screen in the text attribute, the header row and the frame of
+// rows 2 to 24.
+void vw_DrawFrame(const PostHeader& h) {
+  SetWindow(1, 1, kScreenCols, kScreenRows);
+  g_console.attr = vw_TextAttr();
+  ClearWindow();
+  vw_Header(h);
+  OpenFrame(1, 2, 80, 24, 32, 63, 63);
+}
+
+// E-WIRLO's line store is the working area, every place blank; EWIRLO's is
+// its own.
+void vw_TakeLineStore(bool multi) {
+  if (!multi) {
+    g_viewer.line_store = g_viewer.single_store;
+    return;
+  }
+  if (g_store.working_area.size() >= kTextLayoutBytes) {
+    g_viewer.line_store = g_store.working_area.data();
+  } else {
+    g_viewer.spare_area.resize(kTextLayoutBytes);
+    g_viewer.line_store = g_viewer.spare_area.data();
+  }
+  for (int k = 0; k < kMultiPlaces; ++k) {
+    uint8_t* p = vw_Place(k);
+    p[0] = kPlaceChars;
+    std::memset(p + 1, ' ', kPlaceChars);
+  }
+}
+
+// Opens the line file, loads the lines the store holds and draws the first
+// page. A text longer than the store shows its first lines; the long-text
+// notice tells the rest (the line file, printing and export keep all).
+void vw_LoadText(int limit) {
+  const int loaded = std::min<int>(g_text.line_count, limit);
+  DosCheck(DosOpenRead(TempFilePath(TempFile::kLineFile), &g_viewer.line_file));
+  vw_LoadLines(loaded);
+  g_viewer.last_line = loaded - 1;
+  g_console.attr = vw_TextAttr();
+  g_viewer.top_line = 0;
+  g_viewer.bottom_line = std::min(g_viewer.last_line, kTextRows - 1);
+  vw_Redraw();
+}
+
+// Status row, then one key, until a key closes the viewer. The long-text
+// notice comes at ↓ once the window shows the last line the store holds.
+void vw_KeyLoop(uint16_t post, bool multi, int limit) {
+  bool went_down = false;
+  for (;;) {
+    vw_StatusRow(multi, limit);
+    if (went_down && g_text.line_count > limit && g_viewer.bottom_line == limit - 1) vw_LongTextNotice(multi);
+    const ViewerKey& k = vw_ReadKey(multi);
+    went_down = k.action == vw_Down;
+    g_console.attr = vw_TextAttr();
+    if (!k.action(post)) return;
+  }
+}
+
+// The screen stays for the caller to redraw; EWIRLO clears it in 31.
+void vw_Leave(bool multi) {
+  ClearRow(25, 15);
+  DosCheck(DosClose(g_viewer.line_file));
+  if (!multi) {
+    g_console.attr = 31;
+    ClearWindow();
+  }
 }
 
 }  // namespace
@@ -255,89 +362,11 @@ void ScrollTextUp() {
 void ShowPostText(uint16_t post) {
   const bool multi = g_edition->multi_issue;
   const int limit = g_edition->view_line_limit;
-  SetWindow(1, 1, kScreenCols, kScreenRows);
-
-  // Everything the viewer needs of the post is taken now: in E-WIRLO the
-  // line store overwrites the post table.
-  g_text.current_post_header = Post(post);
-  const PostHeader h = g_text.current_post_header;
-  if (multi) g_list.post_label = ExportFileName(g_issue.current_issue_name, h);
-  PrepareText(post);
-
-  g_console.attr = vw_TextAttr();
-  ClearWindow();
-  vw_Header(h);
-  OpenFrame(1, 2, 80, 24, 32, 63, 63);
-
-  if (multi) {
-    if (g_store.working_area.size() >= kTextLayoutBytes) {
-      g_viewer.line_store = g_store.working_area.data();
-    } else {
-      g_viewer.spare_area.resize(kTextLayoutBytes);
-      g_viewer.line_store = g_viewer.spare_area.data();
-    }
-    for (int k = 0; k < kMultiPlaces; ++k) {
-      uint8_t* p = vw_Place(k);
-      p[0] = kPlaceChars;
-      std::memset(p + 1, ' ', kPlaceChars);
-    }
-  } else {
-    g_viewer.line_store = g_viewer.single_store;
-  }
-  // A text longer than the store shows its first lines; the long-text
-  // notice tells the rest (the line file, printing and export keep all).
-  const int loaded = std::min<int>(g_text.line_count, limit);
-  DosCheck(DosOpenRead(TempFilePath(TempFile::kLineFile), &g_viewer.line_file));
-  vw_LoadLines(loaded);
-  g_viewer.last_line = loaded - 1;
-
-  g_console.attr = vw_TextAttr();
-  g_viewer.top_line = 0;
-  g_viewer.bottom_line = std::min(g_viewer.last_line, kTextRows - 1);
-  vw_Redraw();
+  const PostHeader h = vw_TakePost(post);
+  vw_DrawFrame(h);
+  vw_TakeLineStore(multi);
+  vw_LoadText(limit);
   if (multi && g_chain.chain_mode) vw_ChainInfoBox(h);
-
-  uint8_t previous = 0;
-  for (;;) {
-    vw_StatusRow(multi, limit);
-    if (previous == kCodeDown && g_text.line_count > limit && g_viewer.bottom_line == limit - 1)
-      vw_LongTextNotice(multi);
-    const uint8_t code = vw_ReadCode(multi);
-    previous = code;
-    g_console.attr = vw_TextAttr();
-    if (code == kCodeEsc || code == kCodeClose) break;
-    switch (code) {
-      case kCodeUp:
-        if (g_viewer.top_line > 0) ScrollTextUp();
-        break;
-      case kCodeDown:
-        if (g_viewer.bottom_line < g_viewer.last_line) ScrollTextDown();
-        break;
-      case kCodeInvert:
-        g_viewer.invert_flag = !g_viewer.invert_flag;
-        g_console.attr = vw_TextAttr();
-        vw_Redraw();  // the header and row 2 keep their colours
-        break;
-      case kCodePrint:
-        // Printing and export from the viewer belong to chain walks; the
-        // text stays on the screen and the viewer open.
-        if (g_chain.chain_mode) StartPrintout(post, true, 15);
-        break;
-      case kCodeExport:
-        if (g_chain.chain_mode) {
-          ClearRow(25, 15);
-          ExportPost(post);
-        }
-        break;
-      default:
-        break;
-    }
-  }
-
-  ClearRow(25, 15);
-  DosCheck(DosClose(g_viewer.line_file));
-  if (!multi) {
-    g_console.attr = 31;
-    ClearWindow();
-  }
+  vw_KeyLoop(post, multi, limit);
+  vw_Leave(multi);
 }
