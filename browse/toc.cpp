@@ -166,34 +166,6 @@ void toc_DrawScreen(bool enhanced_keyboard) {
   if (!multi) WriteAt(1, 1, 0x7F, " ESC ");
 }
 
-// One key by the BIOS rule: the scan code when the character byte is 0 (or
-// E0h, the grey keys of an enhanced keyboard, which the plain read of an old
-// keyboard never delivers), else the character byte; no upper-casing, so only
-// the capital letters share codes with the arrows (H, P, I, Q, K, M).
-uint8_t toc_ReadKey(bool enhanced_keyboard) {
-  for (;;) {
-    // EWIRLO drops typed-ahead keys before every read.
-    const uint8_t code = ReadKey({.flush_first = !g_edition->multi_issue, .e0_extended = enhanced_keyboard});
-    switch (code) {
-      case keys::kEnter:
-      case keys::kEsc:
-      case scan::kUp:
-      case scan::kPgUp:
-      case scan::kDown:
-      case scan::kPgDn:
-      case scan::kCtrlUp:
-      case scan::kCtrlDown:
-        return code;
-      case scan::kLeft:
-      case scan::kRight:
-        if (g_edition->multi_issue) return code;
-        break;
-      default:
-        break;
-    }
-  }
-}
-
 // Left/Right: the neighbouring loaded issue becomes current, with wrap-around.
 void toc_StepIssue(int step) {
   const int n = g_issue.loaded_issue_count;
@@ -221,88 +193,136 @@ void toc_OpenCategory() {
   RunPostList();
 }
 
+// Where the table stands between two keys: the highlighted main category,
+// its row, and what the category column needs next.
+struct TocCursor {
+  int main;
+  int main_row;
+  bool full;        // the column is drawn whole, not only its counts
+  bool column_due;  // EWIRLO: the column is drawn at entry and after Up/Down only
+};
+
+// What the keys do; false leaves the table of contents.
+bool toc_StepMain(TocCursor& c, int step) {
+  toc_HighlightMain(c.main, c.main_row, false);
+  c.main = (c.main - 1 + step + kMainCategories) % kMainCategories + 1;
+  c.main_row = toc_Layout().main_row0 + c.main;
+  toc_HighlightMain(c.main, c.main_row, true);
+  g_toc.remembered.catalogue_index = 0;
+  c.column_due = true;
+  return true;
+}
+bool toc_MainUp(TocCursor& c) { return toc_StepMain(c, -1); }
+bool toc_MainDown(TocCursor& c) { return toc_StepMain(c, 1); }
+
+// The next category of the column, with wrap-around; only the counts are
+// drawn again.
+bool toc_StepCategory(TocCursor& c, int step) {
+  const CategorySpan span = CategoryRange(c.main);
+  RememberedPosition& r = g_toc.remembered;
+  c.full = false;
+  toc_HighlightCategory(r.catalogue_index, r.category_row, false);
+  if (step < 0)
+    r.catalogue_index = r.catalogue_index == span.first ? span.last : r.catalogue_index - 1;
+  else
+    r.catalogue_index = r.catalogue_index == span.last ? span.first : r.catalogue_index + 1;
+  r.category_row = 2 + r.catalogue_index - span.first;
+  toc_HighlightCategory(r.catalogue_index, r.category_row, true);
+  return true;
+}
+bool toc_CategoryBack(TocCursor& c) { return toc_StepCategory(c, -1); }
+bool toc_CategoryForward(TocCursor& c) { return toc_StepCategory(c, 1); }
+
+// With one issue loaded only the counts are drawn again.
+bool toc_IssueStep(TocCursor& c, int step) {
+  c.full = false;
+  if (g_issue.loaded_issue_count > 1) toc_StepIssue(step);
+  return true;
+}
+bool toc_IssueBack(TocCursor& c) { return toc_IssueStep(c, -1); }
+bool toc_IssueForward(TocCursor& c) { return toc_IssueStep(c, 1); }
+
+bool toc_Open(TocCursor&) {
+  toc_OpenCategory();
+  return false;
+}
+
+bool toc_Leave(TocCursor&) {
+  g_toc.menu_key = 9;
+  // EWIRLO has kept the issue's memo file open since the issue choice.
+  if (!g_edition->multi_issue && g_issue.memo_file.fd >= 0) DosCheck(DosClose(g_issue.memo_file));
+  return false;
+}
+
+struct TocKey {
+  uint8_t code;     // the character byte, or the scan code of an extended key
+  bool multi_only;  // EWIRLO drops the key
+  bool (*action)(TocCursor& c);
+};
+
+// No upper-casing here, so only the capital letters share codes with the
+// arrows (H, P, I, Q, K, M).
+constexpr TocKey kTocKeys[] = {
+    {scan::kUp, false, toc_MainUp},
+    {scan::kDown, false, toc_MainDown},
+    {scan::kPgUp, false, toc_CategoryBack},
+    {scan::kCtrlUp, false, toc_CategoryBack},
+    {scan::kPgDn, false, toc_CategoryForward},
+    {scan::kCtrlDown, false, toc_CategoryForward},
+    {scan::kLeft, true, toc_IssueBack},
+    {scan::kRight, true, toc_IssueForward},
+    {keys::kEnter, false, toc_Open},
+    {keys::kEsc, false, toc_Leave},
+};
+
+// One key of the table by the BIOS rule: the scan code when the character
+// byte is 0 (or E0h, the grey keys of an enhanced keyboard, which the plain
+// read of an old keyboard never delivers), else the character byte. Other
+// codes are dropped.
+const TocKey& toc_ReadKey(bool enhanced_keyboard) {
+  const bool multi = g_edition->multi_issue;
+  for (;;) {
+    // EWIRLO drops typed-ahead keys before every read.
+    const uint8_t code = ReadKey({.flush_first = !multi, .e0_extended = enhanced_keyboard});
+    for (const TocKey& k : kTocKeys)
+      if (k.code == code && (multi || !k.multi_only)) return k;
+  }
+}
+
+// EWIRLO asks once whether the keyboard BIOS knows the extended functions:
+// an old one leaves AX as it was, and the keys are then read the plain way.
+bool toc_EnhancedKeyboard() {
+  if (g_edition->multi_issue) return true;
+  Regs r{0x1200, 0, 0, 0, 0};
+  return CallKeyboardService(r).ax != 0x1200;
+}
+
+// The main category to start on: the remembered one, or the first.
+TocCursor toc_StartCursor() {
+  TocCursor c{1, toc_Layout().main_row0 + 1, true, true};
+  if (g_toc.remembered.main_index != 0) {
+    c.main = g_toc.remembered.main_index;
+    c.main_row = g_toc.remembered.main_row;
+  }
+  return c;
+}
+
 }  // namespace
 
 void ResetRememberedPosition() { g_toc.remembered = RememberedPosition{}; }
 
 void TableOfContents() {
-  const TocLayout& l = toc_Layout();
-  // EWIRLO asks once whether the keyboard BIOS knows the extended functions:
-  // an old one leaves AX as it was, and the keys are then read the plain way.
-  bool enhanced_keyboard = true;
-  if (!g_edition->multi_issue) {
-    Regs r{0x1200, 0, 0, 0, 0};
-    enhanced_keyboard = CallKeyboardService(r).ax != 0x1200;
-  }
-
+  const bool enhanced_keyboard = toc_EnhancedKeyboard();
   toc_DrawScreen(enhanced_keyboard);
   // Every list opened from here starts in single-category mode.
   g_criteria.all_categories = false;
-
-  int m = 1;
-  int main_row = l.main_row0 + 1;
-  if (g_toc.remembered.main_index != 0) {
-    m = g_toc.remembered.main_index;
-    main_row = g_toc.remembered.main_row;
-  }
-  toc_HighlightMain(m, main_row, true);
-
-  bool full = true;
-  bool column_due = true;  // EWIRLO: the column is drawn at entry and after Up/Down only
-  for (;;) {
-    if (g_edition->multi_issue || column_due) toc_DrawColumn(m, full);
-    column_due = false;
-    g_toc.remembered.main_index = m;
-    g_toc.remembered.main_row = main_row;
-    full = true;
-
-    const uint8_t key = toc_ReadKey(enhanced_keyboard);
-    const CategorySpan span = CategoryRange(m);
-    RememberedPosition& r = g_toc.remembered;
-    switch (key) {
-      case scan::kUp:
-      case scan::kDown:
-        toc_HighlightMain(m, main_row, false);
-        if (key == scan::kUp)
-          m = m == 1 ? kMainCategories : m - 1;
-        else
-          m = m == kMainCategories ? 1 : m + 1;
-        main_row = l.main_row0 + m;
-        toc_HighlightMain(m, main_row, true);
-        r.catalogue_index = 0;
-        column_due = true;
-        break;
-      case scan::kPgUp:
-      case scan::kCtrlUp:
-      case scan::kPgDn:
-      case scan::kCtrlDown: {
-        full = false;
-        toc_HighlightCategory(r.catalogue_index, r.category_row, false);
-        const bool back = key == scan::kPgUp || key == scan::kCtrlUp;
-        if (back)
-          r.catalogue_index = r.catalogue_index == span.first ? span.last : r.catalogue_index - 1;
-        else
-          r.catalogue_index = r.catalogue_index == span.last ? span.first : r.catalogue_index + 1;
-        r.category_row = 2 + r.catalogue_index - span.first;
-        toc_HighlightCategory(r.catalogue_index, r.category_row, true);
-        break;
-      }
-      case scan::kLeft:
-      case scan::kRight:
-        // With one issue loaded only the counts are drawn again.
-        full = false;
-        if (g_issue.loaded_issue_count > 1) toc_StepIssue(key == scan::kLeft ? -1 : 1);
-        break;
-      case keys::kEnter:
-        toc_OpenCategory();
-        return;
-      case keys::kEsc:
-        g_toc.menu_key = 9;
-        // EWIRLO has kept the issue's memo file open since the issue choice.
-        if (!g_edition->multi_issue && g_issue.memo_file.fd >= 0) DosCheck(DosClose(g_issue.memo_file));
-        return;
-      default:
-        break;
-    }
-  }
+  TocCursor c = toc_StartCursor();
+  toc_HighlightMain(c.main, c.main_row, true);
+  do {
+    if (g_edition->multi_issue || c.column_due) toc_DrawColumn(c.main, c.full);
+    c.column_due = false;
+    g_toc.remembered.main_index = c.main;
+    g_toc.remembered.main_row = c.main_row;
+    c.full = true;
+  } while (toc_ReadKey(enhanced_keyboard).action(c));
 }
