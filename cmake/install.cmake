@@ -1,41 +1,49 @@
-# Installing and packaging: the two programs, a man page each and the sample
-# issues, laid out by GNUInstallDirs (CMAKE_INSTALL_PREFIX and DESTDIR are
-# honoured), and a Debian package of the same files made by CPack:
+# Installing: the programs, a man page each and the sample issues, laid out
+# by GNUInstallDirs (CMAKE_INSTALL_PREFIX, --prefix and DESTDIR are
+# honoured):
 #   cmake --install build --prefix /usr/local
-#   cmake -S . -B build -DCMAKE_INSTALL_PREFIX=/usr && cmake --build build && (cd build && cpack)
-# The package installs under CMAKE_INSTALL_PREFIX, the prefix the man pages
-# were configured with.
+# The Debian package is made from the same rules by debian/rules
+# (dpkg-buildpackage -us -uc -b).
 include(GNUInstallDirs)
 
+# Every program that is installed, by its target; its command is the
+# target's OUTPUT_NAME (else the target's name) and its man page
+# man/COMMAND.1.in. A new program is one more name here.
+set(WIRLO_PROGRAMS e-wirlo ewirlo)
+
+# The man pages name the installed samples directory and the version. The
+# ones in the build tree (for the tests) name the configured prefix; the
+# installed ones are made again at install time for the prefix installed
+# into, which cmake --install --prefix may change after configuring.
+set(WIRLO_SAMPLES_SUBDIR ${CMAKE_INSTALL_DATADIR}/wirlo/samples)
 set(WIRLO_SAMPLES_DIR ${CMAKE_INSTALL_FULL_DATADIR}/wirlo/samples)
 set(WIRLO_MAN_PAGES)
-foreach(page e-wirlo ewirlo)
-  # The man pages name the installed samples directory.
-  configure_file(${CMAKE_SOURCE_DIR}/man/${page}.1.in ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
-  list(APPEND WIRLO_MAN_PAGES ${CMAKE_BINARY_DIR}/man/${page}.1)
+set(WIRLO_COMMANDS)
+foreach(program ${WIRLO_PROGRAMS})
+  get_target_property(command ${program} OUTPUT_NAME)
+  if(NOT command)
+    set(command ${program})
+  endif()
+  list(APPEND WIRLO_COMMANDS ${command})
+  configure_file(${CMAKE_SOURCE_DIR}/man/${command}.1.in ${CMAKE_BINARY_DIR}/man/${command}.1 @ONLY)
+  list(APPEND WIRLO_MAN_PAGES ${CMAKE_BINARY_DIR}/man/${command}.1)
 endforeach()
 
-install(TARGETS e-wirlo ewirlo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${WIRLO_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/wirlo/samples
+install(TARGETS ${WIRLO_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(CODE "
+  set(PROJECT_VERSION ${PROJECT_VERSION})
+  if(IS_ABSOLUTE \"${WIRLO_SAMPLES_SUBDIR}\")
+    set(WIRLO_SAMPLES_DIR \"${WIRLO_SAMPLES_SUBDIR}\")
+  else()
+    set(WIRLO_SAMPLES_DIR \"\${CMAKE_INSTALL_PREFIX}/${WIRLO_SAMPLES_SUBDIR}\")
+  endif()
+  foreach(command ${WIRLO_COMMANDS})
+    configure_file(${CMAKE_SOURCE_DIR}/man/\${command}.1.in
+      ${CMAKE_BINARY_DIR}/man/installed/\${command}.1 @ONLY)
+  endforeach()")
+foreach(command ${WIRLO_COMMANDS})
+  install(FILES ${CMAKE_BINARY_DIR}/man/installed/${command}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/samples/ DESTINATION ${WIRLO_SAMPLES_SUBDIR}
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME wirlo)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text-mode readers of the ZEK reader forum (E-WIRLO and EWIRLO)")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Full-screen, keyboard-driven readers for the reader forum of the magazine ZEK, whose issues\
- come as dBASE III pairs (.DBF records, .DBT memo texts). e-wirlo holds up to 16 issues at once\
- and follows question and answer chains across them; ewirlo is the single-issue edition.")
-set(CPACK_PACKAGE_CONTACT "E-WIRLO developers <wirlo@localhost>")
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION text)
-# The run-time dependencies (libncursesw6, libtinfo6, the C and C++
-# libraries) are read off the programs by dpkg-shlibdeps.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ncurses-term")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client")
-include(CPack)

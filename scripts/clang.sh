@@ -7,4 +7,5 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 export CC=clang CXX=clang++
 bash "$root/scripts/build.sh" build-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-Werror -DWIRLO_BENCH=OFF
 cd "$root/build-clang"
-ctest --output-on-failure -j"$(nproc)" -LE e2e
+# Not the package test: the package is built with Debian's compiler.
+ctest --output-on-failure -j"$(nproc)" -LE 'e2e|package'

@@ -10,6 +10,7 @@ set -uo pipefail
 packages=(g++ cmake ninja-build libncurses-dev libgtest-dev libbenchmark-dev tmux python3 ncurses-term man-db dpkg-dev)
 packages+=(clang)  # the second compiler of CI (scripts/clang.sh)
 packages+=(groff mandoc)  # the checks of the man pages (tests/install/man_test.sh)
+packages+=(build-essential debhelper lintian)  # the Debian package and its check (tests/install/package_test.sh)
 need=()
 if command -v dpkg-query >/dev/null; then
   have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
