@@ -53,100 +53,132 @@ int el_EndPlace(EditField& f) {
   return std::min(p + 1, f.max_len);
 }
 
+// The field being edited and the place of its block cursor (max_len + 1:
+// just behind the field).
+struct Editing {
+  EditField f;
+  int cur;
+
+  // Every move first rewrites the place it leaves, so one block cursor shows.
+  void MoveTo(int place) {
+    f.Show(cur, kFieldAttr);
+    cur = place;
+  }
+};
+
+void el_Left(Editing& e) {
+  if (e.cur >= 2) e.MoveTo(e.cur - 1);
+}
+
+void el_Right(Editing& e) {
+  if (e.cur <= e.f.max_len) e.MoveTo(e.cur + 1);
+}
+
+void el_Home(Editing& e) {
+  if (e.cur >= 2) e.MoveTo(1);
+}
+
+void el_End(Editing& e) {
+  if (e.cur < e.f.max_len) e.MoveTo(el_EndPlace(e.f));
+}
+
+// One empty place opens at the cursor; the last place's character falls off
+// the end.
+void el_Insert(Editing& e) {
+  if (e.cur >= e.f.max_len) return;
+  for (int p = e.f.max_len; p > e.cur; --p) {
+    e.f.At(p) = e.f.At(p - 1);
+    e.f.Show(p, kFieldAttr);
+  }
+  e.f.At(e.cur) = static_cast<char>(kEmptyPlace);
+}
+
+// The character at the cursor goes; the rest moves one place left.
+void el_Delete(Editing& e) {
+  if (e.cur >= e.f.max_len) return;
+  for (int p = e.cur; p < e.f.max_len; ++p) {
+    e.f.At(p) = e.f.At(p + 1);
+    e.f.Show(p, kFieldAttr);
+  }
+  e.f.At(e.f.max_len) = static_cast<char>(kEmptyPlace);
+  e.f.Show(e.f.max_len, kFieldAttr);
+}
+
+// The extended keys of the editor, by scan code; any other one is refused.
+struct EditKey {
+  uint8_t scan;
+  void (*action)(Editing& e);
+};
+
+constexpr EditKey kEditKeys[] = {
+    {scan::kLeft, el_Left},     {scan::kRight, el_Right},   {scan::kHome, el_Home},
+    {scan::kEnd, el_End},       {scan::kInsert, el_Insert}, {scan::kDelete, el_Delete},
+};
+
+void el_ExtendedKey(Editing& e, uint8_t code) {
+  for (const EditKey& k : kEditKeys)
+    if (k.scan == code) return k.action(e);
+  RefusalSound();
+}
+
+// A typed character overwrites the place at the cursor; behind the field
+// there is no place for it.
+void el_Type(Editing& e, uint8_t b) {
+  if (e.cur > e.f.max_len) {
+    RefusalSound();
+    return;
+  }
+  e.f.At(e.cur) = static_cast<char>(b);
+  e.f.Show(e.cur, kFieldAttr);
+  ++e.cur;
+}
+
+void el_Backspace(Editing& e) {
+  if (e.cur < 2) return;
+  e.MoveTo(e.cur - 1);
+  e.f.At(e.cur) = static_cast<char>(kEmptyPlace);
+}
+
+// What Enter returns: the text with trailing blanks and underscores cut and
+// the inner underscores turned into blanks.
+std::string el_Result(const EditField& f) {
+  std::string text = f.buf.substr(0, static_cast<std::size_t>(f.max_len));
+  while (!text.empty() && (text.back() == static_cast<char>(kEmptyPlace) || text.back() == ' ')) text.pop_back();
+  std::replace(text.begin(), text.end(), static_cast<char>(kEmptyPlace), ' ');
+  return text;
+}
+
 }  // namespace
 
 std::string EditLine(int x, int y, int max_len, std::string_view initial, uint8_t done_attr) {
-  EditField f{x, y, max_len, std::string(initial.substr(0, static_cast<std::size_t>(max_len)))};
-  f.buf.resize(static_cast<std::size_t>(max_len), static_cast<char>(kEmptyPlace));
-  f.buf.push_back(' ');
+  Editing e{{x, y, max_len, std::string(initial.substr(0, static_cast<std::size_t>(max_len)))}, 1};
+  e.f.buf.resize(static_cast<std::size_t>(max_len), static_cast<char>(kEmptyPlace));
+  e.f.buf.push_back(' ');
   g_console.attr = kFieldAttr;
-  for (int p = 1; p <= max_len; ++p) f.Show(p, kFieldAttr);
+  for (int p = 1; p <= max_len; ++p) e.f.Show(p, kFieldAttr);
 
-  int cur = 1;
-  // Every move first rewrites the place it leaves, so one block cursor shows.
-  auto move_to = [&](int place) {
-    f.Show(cur, kFieldAttr);
-    cur = place;
-  };
   for (;;) {
-    if (cur == max_len + 1) f.At(cur) = ' ';
-    f.Show(cur, kCursorAttr);
-    MoveCursor(x + cur - 1 <= kScreenCols ? x + cur - 1 : kScreenCols, y);
+    if (e.cur == max_len + 1) e.f.At(e.cur) = ' ';
+    e.f.Show(e.cur, kCursorAttr);
+    MoveCursor(x + e.cur - 1 <= kScreenCols ? x + e.cur - 1 : kScreenCols, y);
 
-    uint8_t b = ReadKeyCode();
+    const uint8_t b = ReadKeyCode();
     if (el_Typeable(b)) {
-      if (cur > max_len) {
-        RefusalSound();
-        continue;
-      }
-      f.At(cur) = static_cast<char>(b);
-      f.Show(cur, kFieldAttr);
-      ++cur;
-      continue;
-    }
-    switch (b) {
-      case keys::kBackspace:
-        if (cur >= 2) {
-          move_to(cur - 1);
-          f.At(cur) = static_cast<char>(kEmptyPlace);
-        }
-        continue;
-      case keys::kEnter: {
-        f.Show(cur, kFieldAttr);
-        std::string text = f.buf.substr(0, static_cast<std::size_t>(max_len));
-        while (!text.empty() && (text.back() == static_cast<char>(kEmptyPlace) || text.back() == ' '))
-          text.pop_back();
-        std::replace(text.begin(), text.end(), static_cast<char>(kEmptyPlace), ' ');
-        f.Redisplay(text, done_attr);
-        return text;
-      }
-      case keys::kEsc:
-        f.Redisplay("", done_attr);
-        return kEscapeResult;
-      case 0:
-        break;
-      default:
-        RefusalSound();
-        continue;
-    }
-
-    switch (ReadKeyCode()) {
-      case scan::kLeft:
-        if (cur >= 2) move_to(cur - 1);
-        break;
-      case scan::kRight:
-        if (cur <= max_len) move_to(cur + 1);
-        break;
-      case scan::kHome:
-        if (cur >= 2) move_to(1);
-        break;
-      case scan::kEnd:
-        if (cur < max_len) move_to(el_EndPlace(f));
-        break;
-      case scan::kInsert:
-        // One empty place opens at the cursor; the last place's character
-        // falls off the end.
-        if (cur < max_len) {
-          for (int p = max_len; p > cur; --p) {
-            f.At(p) = f.At(p - 1);
-            f.Show(p, kFieldAttr);
-          }
-          f.At(cur) = static_cast<char>(kEmptyPlace);
-        }
-        break;
-      case scan::kDelete:
-        if (cur < max_len) {
-          for (int p = cur; p < max_len; ++p) {
-            f.At(p) = f.At(p + 1);
-            f.Show(p, kFieldAttr);
-          }
-          f.At(max_len) = static_cast<char>(kEmptyPlace);
-          f.Show(max_len, kFieldAttr);
-        }
-        break;
-      default:
-        RefusalSound();
-        break;
+      el_Type(e, b);
+    } else if (b == keys::kBackspace) {
+      el_Backspace(e);
+    } else if (b == keys::kEnter) {
+      e.f.Show(e.cur, kFieldAttr);
+      std::string text = el_Result(e.f);
+      e.f.Redisplay(text, done_attr);
+      return text;
+    } else if (b == keys::kEsc) {
+      e.f.Redisplay("", done_attr);
+      return kEscapeResult;
+    } else if (b == 0) {
+      el_ExtendedKey(e, ReadKeyCode());
+    } else {
+      RefusalSound();
     }
   }
 }
