@@ -199,7 +199,7 @@ void DrawListFooter() {
     item(several ? 41 : 38, " E ", "xport ");
     item(several ? 51 : 48, " L ", "esen ");
     glyph(0x11);
-    if (g_issue.current_issue_name == "1997-01") {
+    if (ShowsQueryMark(g_issue.current_issue_name)) {
       if (mono) {
         WriteAt(several ? 71 : 72, 25, 0x0F, " ?");
         g_console.attr = 0x07;

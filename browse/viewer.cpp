@@ -76,7 +76,7 @@ void vw_Header(const PostHeader& h) {
   if (h.topic_len > 0 && h.topic[0] != 0)
     title = std::string(Topic(h).substr(0, 35));
   else
-    title = g_issue.current_issue_name + "-" + ZeroPad(h.category, 4) + "-" + ZeroPad(h.post_number, 3);
+    title = ViewerPostLabel(g_issue.current_issue_name, h);
   WriteGlyphs(PadRight(title, 36));
   if (!PostTypeWord(h.post_type).empty()) WriteText(" " + std::string(PostTypeWord(h.post_type)) + " von ");
   g_console.attr = 15;

@@ -34,6 +34,14 @@ std::string PostLabel(std::string_view issue_name, const PostHeader& p) {
   return std::string(issue_name) + "-" + std::to_string(p.category) + "-" + ZeroPad(p.post_number, 3);
 }
 
+std::string ViewerPostLabel(std::string_view issue_name, const PostHeader& p) {
+  return std::string(issue_name) + "-" + ZeroPad(p.category, 4) + "-" + ZeroPad(p.post_number, 3);
+}
+
+std::string PrintedPostLabel(std::string_view issue_name, const PostHeader& p) {
+  return std::string(issue_name) + "-" + RightAligned(p.category, 4) + "-" + ZeroPad(p.post_number, 3);
+}
+
 std::string ReferenceLabel(const PostHeader& p) { return ReferenceIssueName(p) + pn_ReferencedPost(p); }
 
 std::string ChainBoxReferenceLabel(std::string_view current_issue_name, const PostHeader& p) {
@@ -48,6 +56,8 @@ std::string ExportFileName(std::string_view issue_name, const PostHeader& p) {
   std::replace(name.begin(), name.end(), '/', '_');
   return name;
 }
+
+bool ShowsQueryMark(std::string_view issue_name) { return issue_name == "1997-01"; }
 
 std::string_view PostTypeWord(uint8_t post_type) {
   switch (post_type) {

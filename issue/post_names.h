@@ -18,6 +18,12 @@ std::string ReferenceIssueName(const PostHeader& p);
 // number in three digits ("1997-03-1000-005").
 std::string PostLabel(std::string_view issue_name, const PostHeader& p);
 
+// The same with the category in four places: ZeroPad(category, 4) in the
+// viewer's header of a post without topic ("1997-03-0910-005"), blanks in
+// front in E-WIRLO's printout header ("1997-03- 910-005").
+std::string ViewerPostLabel(std::string_view issue_name, const PostHeader& p);
+std::string PrintedPostLabel(std::string_view issue_name, const PostHeader& p);
+
 // The label of the post an answer refers to: ReferenceIssueName, "-",
 // ref_category as a plain number, "-", ref_number in three digits
 // ("1997-02-2100-017").
@@ -36,6 +42,10 @@ std::string ChainBoxReferenceLabel(std::string_view current_issue_name, const Po
 // of the issue name becomes "_", so the file always lands in the current
 // directory. E-WIRLO keeps this name as the list's post label.
 std::string ExportFileName(std::string_view issue_name, const PostHeader& p);
+
+// Whether the post list's key line carries the " ??? " mark: only for the
+// forum's first issue, "1997-01".
+bool ShowsQueryMark(std::string_view issue_name);
 
 // "Info", "Frage" or "Antwort" for post_type I, F or A; empty for any other
 // byte.

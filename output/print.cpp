@@ -149,7 +149,7 @@ void pr_PrintPostMulti(uint16_t post, bool from_viewer) {
   const std::string& n = g_issue.current_issue_name;
   g_print.page_lines = 2;
   g_print.printed_line_total += 2;
-  PrintString(" ZEK " + n + "-" + RightAligned(h.category, 4) + "-" + ZeroPad(h.post_number, 3));
+  PrintString(" ZEK " + PrintedPostLabel(n, h));
   if (h.post_type == 'A') {
     // "1997-02" in three strings, each with its own status read.
     const std::string issue = ReferenceIssueName(h);

@@ -32,6 +32,16 @@ TEST_F(PostNamesTest, ReferenceIssueNameAndLabels) {
   }
   EXPECT_EQ(PostLabel("1997-03", MakePost('I', 1000, 5, "P", "T")), "1997-03-1000-005");
   EXPECT_EQ(PostLabel("1997-03", MakePost('I', 910, 123, "P", "T")), "1997-03-910-123");
+  // The viewer's and the printout's forms give the category four places.
+  EXPECT_EQ(ViewerPostLabel("1997-03", MakePost('I', 910, 5, "P", "T")), "1997-03-0910-005");
+  EXPECT_EQ(PrintedPostLabel("1997-03", MakePost('I', 910, 5, "P", "T")), "1997-03- 910-005");
+  EXPECT_EQ(PrintedPostLabel("1997-03", MakePost('I', 1000, 5, "P", "T")), "1997-03-1000-005");
+}
+
+TEST_F(PostNamesTest, QueryMarkOnlyForTheFirstIssue) {
+  EXPECT_TRUE(ShowsQueryMark("1997-01"));
+  for (const char* other : {"1997-02", "1997-03", "1997-1", "1997-01 ", "2097-01", ""})
+    EXPECT_FALSE(ShowsQueryMark(other)) << other;
 }
 
 // The chain info box takes the century from the issue it shows, not from
