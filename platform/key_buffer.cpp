@@ -1,8 +1,8 @@
-// The 15-key keyboard buffer as a ring of fixed size. Works only on the
-// KeyBuffer it is given.
+// The keyboard buffer as a ring of fixed size, 15 keys for typing ahead.
+// Works only on the KeyBuffer it is given.
 #include "platform/key_buffer.h"
 
-int KeyBufferPut(KeyBuffer& kb, std::string_view pc) {
+int KeyBufferPut(KeyBuffer& kb, std::string_view pc, int room) {
   int dropped = 0;
   for (std::size_t i = 0; i < pc.size(); ++i) {
     auto ch = static_cast<uint8_t>(pc[i]);
@@ -13,11 +13,15 @@ int KeyBufferPut(KeyBuffer& kb, std::string_view pc) {
       if (++i >= pc.size()) break;
       scan = static_cast<uint8_t>(pc[i]);
     }
-    if (kb.count == kKeyBufferKeys) {
+    if (ch == 0 && (scan == scan::kPasteBegin || scan == scan::kPasteEnd)) {
+      kb.pasting = scan == scan::kPasteBegin;
+      continue;
+    }
+    if (kb.count >= (kb.pasting ? kKeyBufferRing : room) || kb.count == kKeyBufferRing) {
       ++dropped;
       continue;
     }
-    int at = (kb.head + kb.count) % kKeyBufferKeys;
+    int at = (kb.head + kb.count) % kKeyBufferRing;
     kb.ch[at] = ch;
     kb.scan[at] = scan;
     ++kb.count;
@@ -38,7 +42,7 @@ uint8_t KeyBufferTake(KeyBuffer& kb) {
     kb.scan_next = true;
     kb.scan_due = kb.scan[kb.head];
   }
-  kb.head = (kb.head + 1) % kKeyBufferKeys;
+  kb.head = (kb.head + 1) % kKeyBufferRing;
   --kb.count;
   return ch;
 }

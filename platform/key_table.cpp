@@ -82,6 +82,11 @@ constexpr KeySequence kRows[] = {
     {"\x1b[8^", kCtrlEnd, "rxvt"},
     {"\x1b[5^", kCtrlPgUp, "rxvt"},
     {"\x1b[6^", kCtrlPgDn, "rxvt"},
+
+    // The marks around pasted text, once the program has asked for them
+    // (bracketed paste: xterm, tmux, rxvt-unicode, VTE, kitty ...).
+    {"\x1b[200~", kPasteBegin, "bracketed paste"},
+    {"\x1b[201~", kPasteEnd, "bracketed paste"},
 };
 
 }  // namespace

@@ -21,6 +21,10 @@ constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77;
 constexpr uint8_t kEnd = 79, kDown = 80, kPgDn = 81, kInsert = 82, kDelete = 83;
 constexpr uint8_t kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117, kCtrlPgDn = 118;
 constexpr uint8_t kCtrlHome = 119, kCtrlPgUp = 132, kCtrlUp = 141, kCtrlDown = 145;
+// The marks a terminal puts around pasted text (bracketed paste), as
+// extended keys that no keyboard sends: the keyboard buffer takes them
+// (platform/key_buffer.h), they never reach the screens.
+constexpr uint8_t kPasteBegin = 0xFE, kPasteEnd = 0xFF;
 }  // namespace scan
 
 // One escape sequence of the table: the bytes a terminal sends for a key, the

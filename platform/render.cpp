@@ -442,13 +442,14 @@ std::string RenderUpdate(RenderState& st, const VideoMemory& vm, const TermCaps&
 }
 
 std::string RenderSizeScreen(RenderState& st, const TermCaps& caps, const char* program, int cols, int rows) {
-  std::string lines[3] = {
+  std::string lines[4] = {
       std::string(program) + " shows a screen of 80 × 25 characters:",
       "have " + std::to_string(cols) + " × " + std::to_string(rows) + ", need 80 × 25",
       "Please make the window larger.",
+      "Ctrl+C ends " + std::string(program) + "; other keys are dropped meanwhile.",
   };
   std::string out = caps.sgr0 + caps.civis + caps.clear;
-  for (int i = 0; i < 3 && i < rows; ++i) {
+  for (int i = 0; i < 4 && i < rows; ++i) {
     // Cut to the width, counting characters rather than bytes (× is two).
     std::string cut;
     int n = 0;

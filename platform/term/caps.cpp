@@ -125,7 +125,12 @@ bool CapsLoad(std::string& why) {
 
   std::string rmam = cap_Str("rmam");
   g_term.use_rmam = !rmam.empty();
-  g_term.enter_seq = cap_Str("smcup") + rmam + c.civis + c.sgr0 + c.clear;
+  // Bracketed paste where the entry names it: pasted text comes marked, so
+  // that a pasted word is told from keys typed ahead and arrives whole.
+  g_term.paste_on = cap_Str("BE");
+  g_term.paste_off = cap_Str("BD");
+  if (g_term.paste_off.empty()) g_term.paste_on.clear();
+  g_term.enter_seq = cap_Str("smcup") + rmam + c.civis + c.sgr0 + c.clear + g_term.paste_on;
   return true;
 }
 
@@ -134,7 +139,7 @@ bool CapsFlag(const char* name) { return tigetflag(name) > 0; }
 
 std::string CapsLeaveSequence(int rows) {
   const TermCaps& c = g_term.caps;
-  std::string s = c.sgr0;
+  std::string s = g_term.paste_off + c.sgr0;
   if (c.csr != nullptr) s += cap_Csr(0, rows - 1);
   s += c.cnorm;
   if (g_term.use_rmam) s += cap_Str("smam");
@@ -160,7 +165,7 @@ void CapsKeyRows(std::vector<KeySequence>& rows) {
       {"kf9", scan::kF1 + 8},     {"kf10", scan::kF1 + 9},    {"kUP5", scan::kCtrlUp},
       {"kDN5", scan::kCtrlDown},  {"kLFT5", scan::kCtrlLeft}, {"kRIT5", scan::kCtrlRight},
       {"kHOM5", scan::kCtrlHome}, {"kEND5", scan::kCtrlEnd},  {"kPRV5", scan::kCtrlPgUp},
-      {"kNXT5", scan::kCtrlPgDn},
+      {"kNXT5", scan::kCtrlPgDn}, {"PS", scan::kPasteBegin},   {"PE", scan::kPasteEnd},
   };
   // The strings stay for the whole run; the rows point into them.
   static std::string storage[sizeof kNames / sizeof kNames[0]];

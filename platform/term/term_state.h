@@ -24,6 +24,7 @@ struct TermState {
   std::string enter_seq;  // alternate screen, no auto margins, cursor off
   std::string leave_seq;  // everything back as it was
   bool use_rmam;
+  std::string paste_on, paste_off;  // bracketed paste, where terminfo names it
   RenderState render;
   int cols, rows;  // the terminal's size
   bool size_ok;    // at least 80 x 25
@@ -31,7 +32,7 @@ struct TermState {
   uint64_t last_present_ms;
   bool present_skipped;  // an update of long work was skipped for the rate
   KeyDecoder decoder;
-  KeyBuffer keyboard;  // decoded keys not yet read, 15 at most
+  KeyBuffer keyboard;  // decoded keys not yet read (platform/key_buffer.h)
   bool tone_on;
   uint64_t last_bell_ms;
 };

@@ -37,10 +37,12 @@ def test_unknown_terminal_type(args):
 def test_too_small_then_large_enough(args):
     with Pane([args.multi], width=80, height=24) as p:
         p.wait_for("have 80 × 24, need 80 × 25")
-        # A key typed now waits for the program: it passes the version notes
-        # once the screen is there.
+        # A key typed now is dropped: the version notes stand once the screen
+        # is there, and the next key passes them.
         p.keys("Enter")
         p.resize(80, 25)
+        p.wait_for(VERSION_NOTES)
+        p.keys("Enter")
         p.wait_for(MULTI_TITLE)
         # Shrinking during the run brings the notice back, growing the screen.
         p.resize(78, 30)
@@ -115,6 +117,7 @@ def test_typed_ahead_keys_beyond_the_buffer_are_dropped(args):
         p.wait_until(lambda: not p.text()[3].startswith("►"), 5, "the cursor on the last row")
         cursor_row = lambda: next(y for y, row in enumerate(p.text()) if row.startswith("►"))
         last = cursor_row()
+        start = time.monotonic()
         p.tmux("send-keys", "-t", "w", *(["Down"] * 1000))
         # An ↑ typed while the buffer is full is dropped too: type it again
         # until one gets in.
@@ -123,9 +126,11 @@ def test_typed_ahead_keys_beyond_the_buffer_are_dropped(args):
             assert time.monotonic() < deadline, "typed-ahead keys still wait:\n" + p.dump()
             p.keys("Up")
             try:
-                p.wait_until(lambda: cursor_row() < last, 1, "the cursor up")
+                p.wait_until(lambda: cursor_row() < last, 0.2, "the cursor up")
             except AssertionError:
                 pass
+        # The figure for the record; the bound is the wait above.
+        print("1000 typed-ahead Down at the end of the list: over after %.1f s" % (time.monotonic() - start))
 
 
 def test_memory_that_cannot_be_had(args):

@@ -36,6 +36,40 @@ TEST(KeyBuffer, HoldsFifteenKeysAndDropsTheRest) {
   }
 }
 
+// A burst that comes while the program waits has the room of the longest
+// field; a bracketed paste the whole ring, its marks never read. Once the
+// paste has ended, keys typed ahead find the room taken.
+TEST(KeyBuffer, BurstsAndPastesGetMoreRoom) {
+  const std::string begin = Ext(scan::kPasteBegin), end = Ext(scan::kPasteEnd);
+  const std::string word(16, 'w');
+  struct Case {
+    const char* what;
+    std::string typed;
+    int room;
+    std::string kept;
+    int dropped;
+  };
+  const Case cases[] = {
+      {"a 16-letter word in one burst", word + "xy", kKeyBurstKeys, word, 2},
+      {"the same typed while busy", word, kKeyBufferKeys, word.substr(0, 15), 1},
+      {"a pasted line", begin + std::string(70, 'p') + end + "ab", kKeyBufferKeys, std::string(70, 'p'), 2},
+      {"a paste longer than the ring", begin + std::string(100, 'p') + end, kKeyBurstKeys,
+       std::string(kKeyBufferRing, 'p'), 100 - kKeyBufferRing},
+      {"keys before a paste, then the paste", "ab" + begin + "cd" + end, kKeyBufferKeys, "abcd", 0},
+      {"an unended paste ends with the flush", begin + std::string(20, 'p'), kKeyBufferKeys, std::string(20, 'p'),
+       0},
+  };
+  for (const Case& c : cases) {
+    KeyBuffer kb{};
+    EXPECT_EQ(KeyBufferPut(kb, c.typed, c.room), c.dropped) << c.what;
+    EXPECT_EQ(TakeAll(kb), c.kept) << c.what;
+  }
+  KeyBuffer kb{};
+  KeyBufferPut(kb, begin + "p");
+  KeyBufferClear(kb);
+  EXPECT_EQ(KeyBufferPut(kb, std::string(20, 'z')), 5) << "no paste any more after the flush";
+}
+
 TEST(KeyBuffer, RoomComesBackAsKeysAreReadAndTheRingWraps) {
   KeyBuffer kb{};
   std::string typed, read;

@@ -528,6 +528,7 @@ TEST_F(RenderTest, SizeScreenThenFullRepaint) {
   Update();
   std::string s = RenderSizeScreen(st, caps, "EWIRLO", 80, 24);
   EXPECT_NE(s.find("have 80 × 24, need 80 × 25"), std::string::npos);
+  EXPECT_NE(s.find("Ctrl+C ends EWIRLO; other keys are dropped meanwhile."), std::string::npos);
   std::string narrow = RenderSizeScreen(st, caps, "EWIRLO", 12, 3);
   EXPECT_EQ(narrow.find("need"), std::string::npos);  // cut to twelve columns
   emu = Emulator(80, 25, false);
