@@ -11,6 +11,7 @@ packages=(g++ cmake ninja-build libncurses-dev libgtest-dev libbenchmark-dev tmu
 packages+=(clang)  # the second compiler of CI (scripts/clang.sh)
 packages+=(groff mandoc)  # the checks of the man pages (tests/install/man_test.sh)
 packages+=(build-essential debhelper lintian)  # the Debian package and its check (tests/install/package_test.sh)
+packages+=(xvfb xterm x11-apps xdotool xfonts-base)  # the colours in a real xterm (tests/e2e/test_xterm_colours.py)
 need=()
 if command -v dpkg-query >/dev/null; then
   have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
