@@ -6,20 +6,16 @@
 // the system's temporary folder, removed at the end, on an error and on a
 // signal that ends the run.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench/bench_posts.h"
+#include "bench/scratch.h"
 #include "bench/word_search_bench.h"
 #include "browse/catalogue.h"
 #include "issue/analysis.h"
@@ -110,60 +106,6 @@ void bn_ReadAndParse(benchmark::State& state, const char* name) {
   }
 }
 
-// The scratch directory and the paths of everything written into it, kept
-// as plain strings so that a signal handler can remove them.
-constexpr int kScratchFiles = 6;
-char bn_scratch_dir[4096];
-char bn_scratch_files[kScratchFiles][4200];
-
-void bn_RemoveScratch() {
-  if (bn_scratch_dir[0] == '\0') return;
-  for (const char* f : bn_scratch_files) unlink(f);
-  rmdir(bn_scratch_dir);
-  bn_scratch_dir[0] = '\0';
-}
-
-// Only unlink and rmdir here: both are safe in a signal handler.
-void bn_RemoveScratchOnSignal(int sig) {
-  bn_RemoveScratch();
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-bool bn_MakeScratch() {
-  std::error_code ec;
-  std::string tmpl = (std::filesystem::temp_directory_path(ec) / "wirlo-bench-XXXXXX").string();
-  if (ec || tmpl.size() >= sizeof bn_scratch_dir) return false;
-  std::strcpy(bn_scratch_dir, tmpl.c_str());
-  if (mkdtemp(bn_scratch_dir) == nullptr) {
-    bn_scratch_dir[0] = '\0';
-    return false;
-  }
-  int i = 0;
-  for (const char* name : {kShuffled, kInOrder, kWordSearchIssue})
-    for (const char* ext : {".DBF", ".DBT"})
-      std::snprintf(bn_scratch_files[i++], sizeof bn_scratch_files[0], "%s/%s%s", bn_scratch_dir, name, ext);
-  std::atexit(bn_RemoveScratch);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) signal(sig, bn_RemoveScratchOnSignal);
-  return true;
-}
-
-// Keeps each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ns;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // With repetitions the median stands for the benchmark.
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration && ns.count(r.run_name.str()) == 0)
-        ns[r.run_name.str()] = r.GetAdjustedRealTime();
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        ns[r.run_name.str()] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 BENCHMARK_CAPTURE(bn_Analyse, shuffled, kShuffled)->Unit(benchmark::kMicrosecond);
@@ -176,7 +118,16 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-  if (!bn_MakeScratch()) {
+  std::string names[6];
+  const char* name_ptrs[6];
+  int n = 0;
+  for (const char* name : {kShuffled, kInOrder, kWordSearchIssue})
+    for (const char* ext : {".DBF", ".DBT"}) {
+      names[n] = std::string(name) + ext;
+      name_ptrs[n] = names[n].c_str();
+      ++n;
+    }
+  if (!MakeScratch("wirlo-bench", name_ptrs, n)) {
     std::fprintf(stderr, "analysis_bench: no scratch directory for the issues\n");
     return 1;
   }
@@ -186,13 +137,13 @@ int main(int argc, char** argv) {
   g_store.working_area.assign(kWorkingAreaBytes, 0);
   g_issue.post_table = reinterpret_cast<PostPlace*>(g_store.working_area.data() + kPostTableOffset);
   g_issue.max_posts = kMaxPostsCap;
-  if (!WriteIssue(kShuffled, BuildIssue(bn_Posts(true)), bn_scratch_dir) ||
-      !WriteIssue(kInOrder, BuildIssue(bn_Posts(false)), bn_scratch_dir)) {
-    std::fprintf(stderr, "analysis_bench: cannot write the issues into %s\n", bn_scratch_dir);
+  if (!WriteIssue(kShuffled, BuildIssue(bn_Posts(true)), ScratchDir()) ||
+      !WriteIssue(kInOrder, BuildIssue(bn_Posts(false)), ScratchDir())) {
+    std::fprintf(stderr, "analysis_bench: cannot write the issues into %s\n", ScratchDir());
     return 1;
   }
   const std::filesystem::path old_cwd = std::filesystem::current_path();
-  std::filesystem::current_path(bn_scratch_dir);
+  std::filesystem::current_path(ScratchDir());
 
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

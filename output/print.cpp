@@ -36,11 +36,6 @@ constexpr char kFormFeed = '\x0C';
 constexpr unsigned kMultiPageLines = 58;
 constexpr unsigned kSinglePageLimit = 57;
 
-uint8_t pr_Service(uint8_t ah, uint8_t al) {
-  const Regs r = CallPrinterService(Regs{static_cast<uint16_t>(ah << 8 | al), 0, 0, 0, 0});
-  return static_cast<uint8_t>(r.ax >> 8);
-}
-
 // The printer is not ready: retry (Enter, W) or give up (ESC, A). Keys
 // typed while the printer was busy are thrown away first, so that none of
 // them answers the dialog.
@@ -68,7 +63,7 @@ void CheckPrinterStatus(uint8_t status) {
   while ((status & kPrinterSelected) == 0) {
     PrinterErrorDialog();
     if (g_print.give_up) return;
-    status = pr_Service(0, g_print.last_char_sent);
+    status = PrinterPrintChar(g_print.last_char_sent);
   }
 }
 
@@ -78,11 +73,11 @@ void CheckPrinterStatus(uint8_t status) {
 // the line's last character on paper.
 void SendString(std::string_view s) {
   g_print.last_char_sent = 0;
-  CheckPrinterStatus(pr_Service(2, 0));
+  CheckPrinterStatus(PrinterReadStatus());
   if (g_print.give_up) return;
   for (char c : s) {
     g_print.last_char_sent = static_cast<uint8_t>(c);
-    CheckPrinterStatus(pr_Service(0, g_print.last_char_sent));
+    CheckPrinterStatus(PrinterPrintChar(g_print.last_char_sent));
     if (g_print.give_up) return;
   }
 }
@@ -98,13 +93,11 @@ void pr_SendOrGiveUp(std::string_view s) {
   }
 }
 
-// The end of the print job: a job that does not go through within the
-// time-out brings up the dialog; W tries again (a print command's job goes
-// whole to a new run, one that is still working is waited for once more), A
-// gives the job up.
-void pr_EndJob() {
+// Until what the printer layer has of the job has gone through: op, then
+// on each W in the dialog retry; A gives the job up.
+void pr_UntilThrough(int (*op)(), int (*retry)()) {
   g_printer.time_out = kPrintTimeOut;
-  for (int rc = PrinterEndJob(); rc != 0; rc = PrinterRetryJob()) {
+  for (int rc = op(); rc != 0; rc = retry()) {
     PrinterErrorDialog();
     if (g_print.give_up) {
       g_print.print_enabled = false;
@@ -114,6 +107,11 @@ void pr_EndJob() {
   }
   g_printer.time_out = kPrinterDefaultTimeOut;
 }
+
+// The end of the print job: a job that does not go through within the
+// time-out brings up the dialog; W tries again (a print command's job goes
+// whole to a new run, one that is still working is waited for once more).
+void pr_EndJob() { pr_UntilThrough(PrinterEndJob, PrinterRetryJob); }
 
 void pr_Begin() {
   g_printer.time_out = kPrintTimeOut;
@@ -185,6 +183,9 @@ void pr_PrintPostMulti(uint16_t post, bool from_viewer) {
     PrintLine("\n\n");
     g_print.printed_line_total += 2;
   }
+  // The printout is on paper before the question, as on a printer that
+  // prints as the bytes come: what the printer layer gathered goes now.
+  if (g_print.print_enabled) pr_UntilThrough(PrinterFlush, PrinterFlush);
   // Asked also after a give-up; nothing is sent then. J lets the page go,
   // and with it the print job; after N the next printout goes on on the
   // same page, in the same job.

@@ -64,6 +64,8 @@ bool hp_EndJob() {
   return true;
 }
 
+bool hp_Flush() { return true; }  // every byte is on paper at once
+
 void hp_CancelJob() { g_headless_printer.job_cancels.push_back(g_headless_printer.bytes.size()); }
 
 }  // namespace
@@ -72,9 +74,9 @@ Regs CallPrinterService(Regs r) {
   if (r.dx != 0) return prn_Answer(r, kPrinterTimedOut);
   switch (prn_Ah(r)) {
     case 0x00:
-      return prn_Answer(r, g_printer.hooks.print(static_cast<uint8_t>(r.ax & 0xFF)));
+      return prn_Answer(r, PrinterPrintChar(static_cast<uint8_t>(r.ax & 0xFF)));
     case 0x02:
-      return prn_Answer(r, g_printer.hooks.status());
+      return prn_Answer(r, PrinterReadStatus());
     default:
       return r;
   }
@@ -90,12 +92,13 @@ int PrinterDeviceWrite(std::string_view bytes) {
   return 0;
 }
 
+int PrinterFlush() { return g_printer.hooks.flush() ? 0 : kDosDeviceWriteFault; }
 int PrinterEndJob() { return g_printer.hooks.end_job() ? 0 : kDosDeviceWriteFault; }
 int PrinterRetryJob() { return g_printer.hooks.retry_job() ? 0 : kDosDeviceWriteFault; }
 void PrinterCancelJob() { g_printer.hooks.cancel_job(); }
 
 PrinterHooks HeadlessPrinterHooks() {
-  return PrinterHooks{hp_Test, hp_Print, hp_Status, hp_EndJob, hp_EndJob, hp_CancelJob};
+  return PrinterHooks{hp_Test, hp_Print, hp_Status, hp_Flush, hp_EndJob, hp_EndJob, hp_CancelJob};
 }
 
 void InstallHeadlessPrinter() {

@@ -46,6 +46,11 @@ struct PrinterHooks {
   uint8_t (*print)(uint8_t c);
   // The status byte now.
   uint8_t (*status)();
+  // What the printer layer has gathered of the job goes out now, within the
+  // time-out (a file or a command gets the bytes in pieces of a few
+  // kilobytes and at every form feed). False when it did not go; flushing
+  // again retries.
+  bool (*flush)();
   // Ends the job: the rest goes out, and a command must end well within the
   // time-out. True when the job went through. A job that failed, or did not
   // end in time, is kept for retry_job or cancel_job.
@@ -72,12 +77,18 @@ extern PrinterState g_printer;
 // the status; both answer the status in AH. Other ports have no printer
 // (timed out, not selected).
 Regs CallPrinterService(Regs in);
+// Its functions 0 and 2 on the first port, the status byte as the answer,
+// without going through the registers (the printout calls them per byte).
+inline uint8_t PrinterPrintChar(uint8_t c) { return g_printer.hooks.print(c); }
+inline uint8_t PrinterReadStatus() { return g_printer.hooks.status(); }
 
 // The DOS device LPT1 in raw mode. The test write of the printer test (0 or
 // a DOS error), and the writes of ordinary text output: every byte through
 // the printer, 0 when all were taken, else kDosDeviceWriteFault.
 int PrinterDeviceTest();
 int PrinterDeviceWrite(std::string_view bytes);
+// Hands on what is gathered: 0, or kDosDeviceWriteFault.
+int PrinterFlush();
 // The end of the print job, its retry after a failed end (0, or
 // kDosDeviceWriteFault when the job did not go through) and its cancel.
 int PrinterEndJob();

@@ -39,9 +39,10 @@ constexpr uint8_t kOffLine = kPrinterIoError;
 constexpr uint8_t kNotTaken = kOffLine | kPrinterTimedOut;
 // How long the question to the spooler may take, in milliseconds.
 constexpr int kSpoolerAskMs = 3000;
-// Bytes gathered for a file or a command before they are written even
-// without a line end.
-constexpr std::size_t kGatherBytes = 4096;
+// Bytes gathered for a file or a command before they are written, at the
+// next line end: a few kilobytes at a time cost the program no more than
+// copying the printout would.
+constexpr std::size_t kGatherBytes = 8192;
 // How often a wait on a run looks whether it has ended, in milliseconds.
 constexpr int kWaitSliceMs = 10;
 
@@ -342,27 +343,40 @@ bool hpr_Flush() {
 }
 
 
-// A byte for a path: gathered up to the line's end (every byte for a
-// device, whose driver tells its status byte by byte).
+// Whether the bytes gathered go out with byte c: at a form feed, at the
+// end of a line once enough has come, and at once to a device.
+bool hpr_FlushPoint(const HostPrinterState& h, uint8_t c) {
+  const std::size_t pending = h.bytes.size() - h.sent;
+  return h.device || c == kFormFeed || (c == kLineFeed && pending >= kGatherBytes) || pending >= 2 * kGatherBytes;
+}
+
+void hpr_Append(HostPrinterState& h, uint8_t c) {
+  if (!h.utf8 || (c >= 0x20 && c < 0x7F))
+    h.bytes.push_back(static_cast<char>(c));
+  else
+    AppendPrintBytes(h.bytes, c, true);
+}
+
+// A byte for a path: gathered (every byte for a device, whose driver tells
+// its status byte by byte).
 uint8_t hpr_PrintPath(uint8_t c) {
   HostPrinterState& h = H();
-  if (hpr_OpenPath() != 0) return kNotTaken;
+  if (h.fd < 0 && hpr_OpenPath() != 0) return kNotTaken;
   if (h.stalled && !hpr_Flush()) return kNotTaken;
   const std::size_t before = h.bytes.size();
-  AppendPrintBytes(h.bytes, c, h.utf8);
-  if (h.device || c == kLineFeed || c == kFormFeed || h.bytes.size() >= kGatherBytes) {
-    if (!hpr_Flush() && h.sent <= before) {
-      h.bytes.resize(before);  // not taken: printing it again retries
-      return kNotTaken;
-    }
+  hpr_Append(h, c);
+  if (hpr_FlushPoint(h, c) && !hpr_Flush() && h.sent <= before) {
+    h.bytes.resize(before);  // not taken: printing it again retries
+    return kNotTaken;
   }
+  if (!h.device) return kReady;
   const int status = hpr_DeviceStatus();
   return status >= 0 ? static_cast<uint8_t>(status) : kReady;
 }
 
 // A byte for the command's job: the first byte of a job starts a run, the
-// first byte after a failed run sends the whole job to a new one. Gathered
-// up to the line's end; the run's end shows at the next write.
+// first byte after a failed run sends the whole job to a new one. Gathered;
+// the run's end shows at the next write.
 uint8_t hpr_PrintCommand(uint8_t c) {
   HostPrinterState& h = H();
   if (h.job == HostPrinterState::kClosing) hpr_RunFailed();
@@ -373,12 +387,10 @@ uint8_t hpr_PrintCommand(uint8_t c) {
   }
   if ((h.stalled || h.sent < h.bytes.size()) && !hpr_Flush()) return kNotTaken;
   const std::size_t before = h.bytes.size();
-  AppendPrintBytes(h.bytes, c, h.utf8);
-  if (c == kLineFeed || c == kFormFeed || h.bytes.size() - h.sent >= kGatherBytes) {
-    if (!hpr_Flush() && h.sent <= before) {
-      h.bytes.resize(before);
-      return kNotTaken;
-    }
+  hpr_Append(h, c);
+  if (hpr_FlushPoint(h, c) && !hpr_Flush() && h.sent <= before) {
+    h.bytes.resize(before);
+    return kNotTaken;
   }
   return kReady;
 }
@@ -468,6 +480,13 @@ uint8_t hh_Status() {
   }
 }
 
+bool hh_Flush() {
+  HostPrinterState& h = H();
+  if (h.kind == HostPrinterState::kCommand && h.job == HostPrinterState::kFailed) return false;
+  if (h.fd < 0) return h.bytes.size() == h.sent;
+  return hpr_Flush();
+}
+
 bool hh_EndJob() {
   HostPrinterState& h = H();
   if (h.kind == HostPrinterState::kPath) {
@@ -546,7 +565,7 @@ std::vector<std::string> SplitCommandWords(std::string_view s) {
 }
 
 PrinterHooks HostPrinterHooks() {
-  return PrinterHooks{hh_Test, hh_Print, hh_Status, hh_EndJob, hh_RetryJob, hh_CancelJob};
+  return PrinterHooks{hh_Test, hh_Print, hh_Status, hh_Flush, hh_EndJob, hh_RetryJob, hh_CancelJob};
 }
 
 void InstallHostPrinter() {

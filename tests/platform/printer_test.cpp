@@ -146,6 +146,12 @@ TEST_F(HostPrinterTest, FileTargetAppendsEveryByte) {
             0);
   PrinterEndJob();
   EXPECT_EQ(dir()->Read("out.prn"), "before|" + std::string("a\x0c\x08\x81\r\n", 6) + "\x0cz");
+  // Lines are gathered and go out in pieces, at a form feed, at a flush and
+  // at the end of the job, every byte as it was printed.
+  const std::string lines = Lines(30000);
+  EXPECT_TRUE(PrintAll(lines));
+  EXPECT_EQ(PrinterFlush(), 0);
+  EXPECT_EQ(dir()->Read("out.prn"), "before|" + std::string("a\x0c\x08\x81\r\n", 6) + "\x0cz" + lines);
 }
 
 // Targets that are not there: the test fails, and nothing is created in
