@@ -31,7 +31,7 @@ if git -C "$source" rev-parse --show-toplevel >/dev/null 2>&1; then
     while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
     tar -cf - --null -T -) | tar -xf - -C "$tree"
 else
-  tar -C "$source" --exclude='./build*' --exclude='./obj-*' -cf - . | tar -xf - -C "$tree"
+  tar -C "$source" --exclude=./.git --exclude='./build*' --exclude='./obj-*' -cf - . | tar -xf - -C "$tree"
 fi
 
 # The unit tests ran already in this ctest run: the package build leaves
