@@ -85,14 +85,15 @@ done
 debug_files=$(dpkg-deb -c "$dbgsym")
 grep -q '/usr/lib/debug/\.build-id/.*\.debug$' <<<"$debug_files" || fail "the -dbgsym package has no debug symbols"
 
-# The autopkgtests, run on the unpacked package as root of the programs.
+# The autopkgtests, run as autopkgtest runs them (the scripts themselves, in
+# the source tree) on the unpacked package.
 tests=$(sed -n 's/^Tests: *//p' "$source/debian/tests/control" | tr ', ' '\n\n' | sed '/^$/d')
 for t in $tests; do
   if [ "$t" = read-sample ] && ! command -v tmux >/dev/null; then
     echo "package_test: tmux is not installed, the autopkgtest $t is not run"
     continue
   fi
-  (cd "$tree" && WIRLO_ROOT="$scratch/root" sh "debian/tests/$t") >"$scratch/$t.log" 2>&1 ||
+  (cd "$tree" && WIRLO_ROOT="$scratch/root" "debian/tests/$t") >"$scratch/$t.log" 2>&1 ||
     { cat "$scratch/$t.log"; fail "the autopkgtest $t fails"; }
 done
 
