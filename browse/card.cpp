@@ -75,12 +75,9 @@ void ShowContributorCard() {
 
   // The values exactly as stored, every byte as its glyph: a control byte
   // in an address field never acts on the screen.
-  g_console.attr = mono ? 15 : 94;
   y = 8;
-  for (const CardField& f : kCardFields) {
-    MoveCursor(31, y++);
-    WriteGlyphs(card_Bytes(rec, f.offset, f.width));
-  }
+  for (const CardField& f : kCardFields)
+    WriteGlyphsAt(31, y++, mono ? 15 : 94, card_Bytes(rec, f.offset, f.width));
 
   ShowContinueMarker(36, 17, 91);
   WaitKey();

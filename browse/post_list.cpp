@@ -93,8 +93,7 @@ void DrawListHeader() {
   // Row 1: issue, category or the all-categories title, found count.
   const uint8_t title_attr = mono ? 0x0F : 0x7B;
   ClearRow(1, title_attr);
-  MoveCursor(2, 1);
-  WriteGlyphs(g_issue.current_issue_name);
+  WriteGlyphsAt(2, 1, g_issue.current_issue_name);
   WriteAt(77, 1, title_attr, RightAligned(g_selection.found_count, 3));
   const uint16_t category = g_selection.selected_category;
   if (all) {
@@ -124,9 +123,7 @@ void DrawListHeader() {
 
   // Row 3: the criteria. The search texts were typed, but go out as glyphs
   // all the same: no byte of them may move the cursor.
-  MoveCursor(2, 3);
-  g_console.attr = mono ? 0x0F : static_cast<uint8_t>(0x1A + b);
-  WriteGlyphs(pl_CriteriaLine());
+  WriteGlyphsAt(2, 3, mono ? 0x0F : static_cast<uint8_t>(0x1A + b), pl_CriteriaLine());
 }
 
 void DrawListRow(uint16_t post, int y) {
@@ -154,8 +151,7 @@ void DrawListRow(uint16_t post, int y) {
     default:
       break;
   }
-  MoveCursor(55, y);
-  WriteGlyphs(Pseudonym(p).substr(0, 21));
+  WriteGlyphsAt(55, y, Pseudonym(p).substr(0, 21));
   // Counts of 150 blocks and more are not believable; they show as "?".
   WriteAt(76, y, static_cast<uint8_t>(0x1A + pl_B()),
           p.block_count < 150 ? RightAligned(p.block_count, 4) : "   ?");
@@ -169,47 +165,39 @@ void DrawListFooter() {
   const uint8_t mark_attr = mono ? 0x0F : static_cast<uint8_t>(0x1F + pl_B());
   if (mono) ClearRow(25, 0x0F);
 
-  auto item = [&](int x, std::string_view key, std::string_view rest) {
-    if (x != 0) MoveCursor(x, 25);
-    g_console.attr = key_attr;
-    WriteText(key);
-    g_console.attr = word_attr;
-    WriteText(rest);
-  };
-  auto glyph = [&](uint8_t ch) {
-    g_console.attr = mark_attr;
-    WriteGlyph(ch);
-  };
-
+  // Each item: its key letter in key_attr, the rest of the word in
+  // word_attr; the marks ► and ◄ around the items of a post.
   WriteAt(2, 25, mono ? 0x07 : 0x5B, " F1=Hilfe ");
-  item(several ? 13 : 15, " S ", mono ? "uchen" : "uchen ");
+  WriteAt(several ? 13 : 15, 25, key_attr, " S ");
+  WriteIn(word_attr, mono ? "uchen" : "uchen ");
   if (g_selection.found_count > 0) {
-    MoveCursor(several ? 23 : 26, 25);
-    glyph(0x10);
+    WriteGlyphsAt(several ? 23 : 26, 25, mark_attr, "\x10");
     if (several) {
       // The chain marks: < when an earlier issue is loaded, > when a later one.
-      g_console.attr = key_attr;
-      WriteText(" ");
+      WriteIn(key_attr, " ");
       WriteText(g_issue.current_issue_index >= 2 ? "< " : "  ");
       WriteText(g_issue.current_issue_index < g_issue.loaded_issue_count ? "> " : "  ");
-      item(30, " D ", "rucken ");
+      WriteAt(30, 25, key_attr, " D ");
     } else {
-      item(0, " D ", "rucken ");
+      WriteIn(key_attr, " D ");
     }
-    item(several ? 41 : 38, " E ", "xport ");
-    item(several ? 51 : 48, " L ", "esen ");
-    glyph(0x11);
+    WriteIn(word_attr, "rucken ");
+    WriteAt(several ? 41 : 38, 25, key_attr, " E ");
+    WriteIn(word_attr, "xport ");
+    WriteAt(several ? 51 : 48, 25, key_attr, " L ");
+    WriteIn(word_attr, "esen ");
+    WriteGlyphsIn(mark_attr, "\x11");
     if (ShowsQueryMark(g_issue.current_issue_name)) {
       if (mono) {
         WriteAt(several ? 71 : 72, 25, 0x0F, " ?");
-        g_console.attr = 0x07;
-        WriteText("??");
+        WriteIn(0x07, "??");
       } else {
         WriteAt(several ? 71 : (pl_EveryPostListed() ? 70 : 72), 25, 0x5B, " ??? ");
       }
     }
   }
-  item(several ? 61 : 59, " R ", "ubi's ");
+  WriteAt(several ? 61 : 59, 25, key_attr, " R ");
+  WriteIn(word_attr, "ubi's ");
 }
 
 void DrawListPage() {

@@ -49,9 +49,8 @@ bool toc_SeveralIssues() { return g_edition->multi_issue && g_issue.loaded_issue
 
 // Loaded issue k in the issue window: four names a row, rows 5 to 8.
 void toc_IssueName(int k, uint8_t attr) {
-  MoveCursor(((k - 1) % 4) * 8 + 4, (k - 1) / 4 + 5);
-  g_console.attr = attr;
-  WriteGlyphs(" " + g_issue.issue_list[static_cast<std::size_t>(k)] + " ");
+  WriteGlyphsAt(((k - 1) % 4) * 8 + 4, (k - 1) / 4 + 5, attr,
+                " " + g_issue.issue_list[static_cast<std::size_t>(k)] + " ");
 }
 
 void toc_HighlightMain(int m, int row, bool on) {
@@ -92,15 +91,12 @@ void toc_DrawColumn(int m, bool full) {
     const int row = 2 + k - span.first;
     g_console.attr = 0x5E;
     if (full) {
-      MoveCursor(l.box_x1, row);
-      WriteText(std::string(43, ' '));
-      MoveCursor(l.number_x, row);
-      WriteText(std::to_string(CategoryAt(k)));
+      WriteAt(l.box_x1, row, std::string(43, ' '));
+      WriteAt(l.number_x, row, std::to_string(CategoryAt(k)));
       MoveCursor(l.name_x, row);
       WriteCategoryName(CategoryAt(k));
     }
-    MoveCursor(l.count_x, row);
-    WriteText(RightAligned(g_issue.category_post_counts[k], 3));
+    WriteAt(l.count_x, row, RightAligned(g_issue.category_post_counts[k], 3));
   }
   if (g_toc.remembered.catalogue_index == 0) {
     g_toc.remembered.catalogue_index = span.first;
@@ -124,9 +120,7 @@ void toc_DrawScreen(bool enhanced_keyboard) {
     OpenFrame(l.title_x1, 1, l.title_x2, 3, ' ', 0x7F, 0x7F);
     OpenFrame(l.title_x1 + 1, 1, l.title_x2 - 1, 3, 218, 0x7F, 0x7F);
   }
-  MoveCursor(l.title_x, 2);
-  g_console.attr = 0x7F;
-  WriteGlyphs(" " + g_issue.current_issue_name);
+  WriteGlyphsAt(l.title_x, 2, 0x7F, " " + g_issue.current_issue_name);
   WriteText("  Der Inhalt ");
 
   if (toc_SeveralIssues()) {
@@ -175,9 +169,7 @@ void toc_StepIssue(int step) {
   if (k > n) k = 1;
   g_issue.current_issue_index = k;
   toc_IssueName(k, 0x7F);
-  MoveCursor(toc_Layout().title_x + 1, 2);
-  g_console.attr = 0x7F;
-  WriteGlyphs(g_issue.issue_list[static_cast<std::size_t>(k)]);
+  WriteGlyphsAt(toc_Layout().title_x + 1, 2, 0x7F, g_issue.issue_list[static_cast<std::size_t>(k)]);
   SwitchIssue(k);
 }
 

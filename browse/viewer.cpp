@@ -24,6 +24,7 @@
 #include "platform/temp_files.h"
 #include "platform/vmem.h"
 #include "screen/edition.h"
+#include "screen/placed_text.h"
 #include "screen/toolkit.h"
 #include "search/criteria.h"
 
@@ -61,8 +62,7 @@ void vw_DrawPlace(int y, int k) {
   const uint8_t* p = vw_Place(k);
   std::string line = PadRight(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]), kScreenCols);
   if (line[1] == '\n') line[1] = ' ';
-  MoveCursor(1, y);
-  WriteGlyphs(line);
+  WriteGlyphsAt(1, y, line);
 }
 
 void vw_Header(const PostHeader& h) {
@@ -70,17 +70,14 @@ void vw_Header(const PostHeader& h) {
   ClearRow(25, 15);
   ClearRow(1, 15);
   WriteAt(1, 1, mono ? 15 : 127, " ESC ");
-  g_console.attr = mono ? 15 : 10;
-  MoveCursor(7, 1);
   std::string title;
   if (h.topic_len > 0 && h.topic[0] != 0)
     title = std::string(Topic(h).substr(0, 35));
   else
     title = ViewerPostLabel(g_issue.current_issue_name, h);
-  WriteGlyphs(PadRight(title, 36));
+  WriteGlyphsAt(7, 1, mono ? 15 : 10, PadRight(title, 36));
   if (!PostTypeWord(h.post_type).empty()) WriteText(" " + std::string(PostTypeWord(h.post_type)) + " von ");
-  g_console.attr = 15;
-  WriteGlyphs(Pseudonym(h));
+  WriteGlyphsIn(15, Pseudonym(h));
 }
 
 // Reads the lines into the line store and marks those that hold the search
@@ -135,17 +132,14 @@ void vw_StatusRow(bool multi, int limit) {
   if (!multi) return;
   if (g_chain.chain_mode) {
     WriteAt(47, 25, 127, " D ");
-    g_console.attr = 118;
-    WriteText("rucken ");
+    WriteIn(118, "rucken ");
     WriteAt(59, 25, 127, " E ");
-    g_console.attr = 118;
-    WriteText("xport ");
+    WriteIn(118, "xport ");
   }
   // The pair shows which colouring is active.
   const uint8_t inv = g_viewer.invert_flag ? 15 : 0;
   WriteAt(70, 25, static_cast<uint8_t>(112 + inv), " I ");
-  g_console.attr = static_cast<uint8_t>(127 - inv);
-  WriteText("nvert ");
+  WriteIn(static_cast<uint8_t>(127 - inv), "nvert ");
 }
 
 void vw_Redraw() {
@@ -215,29 +209,32 @@ const ViewerKey& vw_ReadKey(bool multi) {
 
 // Shown at ↓ when the window has reached the last line the store holds but
 // the text goes on.
+// The lines of the notice, in the frame's attribute.
+constexpr PlacedText kLongTextMulti[] = {
+    {15, 9, kKeepAttr, "Dieser Text besteht aus mehr als 4001 Zeilen; davon"},
+    {15, 10, kKeepAttr, "zeigt der Bildschirm nur die ersten 4001."},
+    {15, 11, kKeepAttr, "Sie können ihn sich mit  E xport in eine ASCII-Datei"},
+    {15, 12, kKeepAttr, "umwandeln lassen und dann mit  DOS- EDIT  lesen oder"},
+    {15, 13, kKeepAttr, "drucken - oder ihn auch jetzt gleich ausdrucken."},
+    {15, 15, kKeepAttr, "Export und Druck geben den ganzen Text aus."},
+};
+constexpr PlacedText kLongTextSingle[] = {
+    {15, 9, kKeepAttr, "Dieser Text besteht aus mehr als 250 Zeilen und paßt"},
+    {15, 10, kKeepAttr, "daher nicht auch noch mit in das konventionelle RAM."},
+    {15, 11, kKeepAttr, "Sie können ihn sich mit  E xport in eine ASCII-Datei"},
+    {15, 12, kKeepAttr, "umwandeln lassen und dann mit  DOS- EDIT  lesen oder"},
+    {15, 13, kKeepAttr, "drucken - oder ihn auch jetzt gleich ausdrucken."},
+    {15, 15, kKeepAttr, "Die geplante, nicht mehr XT-fähige, XMS- Version von"},
+    {15, 16, kKeepAttr, "EWIRLO wird auch sehr lange Texte anzeigen können."},
+};
+
 void vw_LongTextNotice(bool multi) {
   OpenFrame(12, 7, 69, 18, 218, 15, 15);
   WriteAt(30, 7, 15, " Ein trauriger Fall! ");
-  auto line = [](int y, const std::string& s) {
-    MoveCursor(15, y);
-    WriteText(s);
-  };
-  if (multi) {
-    line(9, "Dieser Text besteht aus mehr als 4001 Zeilen; davon"_cp);
-    line(10, "zeigt der Bildschirm nur die ersten 4001."_cp);
-    line(11, "Sie können ihn sich mit  E xport in eine ASCII-Datei"_cp);
-    line(12, "umwandeln lassen und dann mit  DOS- EDIT  lesen oder"_cp);
-    line(13, "drucken - oder ihn auch jetzt gleich ausdrucken."_cp);
-    line(15, "Export und Druck geben den ganzen Text aus."_cp);
-  } else {
-    line(9, "Dieser Text besteht aus mehr als 250 Zeilen und paßt"_cp);
-    line(10, "daher nicht auch noch mit in das konventionelle RAM."_cp);
-    line(11, "Sie können ihn sich mit  E xport in eine ASCII-Datei"_cp);
-    line(12, "umwandeln lassen und dann mit  DOS- EDIT  lesen oder"_cp);
-    line(13, "drucken - oder ihn auch jetzt gleich ausdrucken."_cp);
-    line(15, "Die geplante, nicht mehr XT-fähige, XMS- Version von"_cp);
-    line(16, "EWIRLO wird auch sehr lange Texte anzeigen können."_cp);
-  }
+  if (multi)
+    WritePlacedTexts(kLongTextMulti);
+  else
+    WritePlacedTexts(kLongTextSingle);
   ShowContinueMarker(36, 18, 15);
   WaitKey();
   RestoreArea(12, 7, 69, 18);
@@ -249,14 +246,9 @@ void vw_ChainInfoBox(const PostHeader& h) {
   const bool answer = h.post_type == 'A';
   const int b = answer ? 21 : 20;
   OpenFrame(26, 18, 54, b, 218, 31, 31);
-  g_console.attr = 31;
-  MoveCursor(28, 19);
-  if (!PostTypeWord(h.post_type).empty()) WriteText(PadRight(PostTypeWord(h.post_type), 9));
-  WriteText(PostLabel(g_issue.current_issue_name, h));
-  if (answer) {
-    MoveCursor(28, 20);
-    WriteText("Bezug    " + ChainBoxReferenceLabel(g_issue.current_issue_name, h));
-  }
+  const std::string_view word = PostTypeWord(h.post_type);
+  WriteAt(28, 19, 31, (word.empty() ? "" : PadRight(word, 9)) + PostLabel(g_issue.current_issue_name, h));
+  if (answer) WriteAt(28, 20, "Bezug    " + ChainBoxReferenceLabel(g_issue.current_issue_name, h));
   ShowContinueMarker(36, b, 31);
   WaitKey();
   RestoreArea(26, 18, 54, b);

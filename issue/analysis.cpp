@@ -80,15 +80,13 @@ void an_TooManyPosts(const std::string& name, uint32_t count, uint16_t max_posts
   WriteAt(6, 21, 30, "Die Ausgabe ");
   WriteGlyphs(name);
   WriteText(" enthält "_cp + std::to_string(count) + " Beiträge."_cp);
-  MoveCursor(6, 22);
-  WriteText("Mit der vorhandenen Konfiguration sind nur " + RightAligned(max_posts, 4) +
-            " Beiträge verarbeitbar."_cp);
-  g_console.attr = 31;
-  MoveCursor(6, 23);
-  WriteText(multi ? "Das Programm benötigt 530 KB freies RAM - prüfen Sie bitte mit MEM und"_cp
-                  : "Das Programm benötigt 580 KB freies RAM - prüfen Sie bitte mit MEM und"_cp);
-  MoveCursor(6, 24);
-  WriteText("konfigurieren Sie Ihren Computer mit weniger Treibern und TSR's.");
+  WriteAt(6, 22,
+          "Mit der vorhandenen Konfiguration sind nur " + RightAligned(max_posts, 4) +
+              " Beiträge verarbeitbar."_cp);
+  WriteAt(6, 23, 31,
+          multi ? "Das Programm benötigt 530 KB freies RAM - prüfen Sie bitte mit MEM und"_cp
+                : "Das Programm benötigt 580 KB freies RAM - prüfen Sie bitte mit MEM und"_cp);
+  WriteAt(6, 24, "konfigurieren Sie Ihren Computer mit weniger Treibern und TSR's.");
   ShowContinueMarker(36, 25, 29);
   if (multi)
     WaitKey();
@@ -183,8 +181,7 @@ void an_DrawBox(const std::string& name) {
   WriteAt(32, 14, 127, "ZEK-");
   WriteGlyphs(name);
   WriteText("-Inhalt");
-  MoveCursor(33, 18);
-  WriteText("wird  analysiert");
+  WriteAt(33, 18, "wird  analysiert");
 }
 
 // The progress bar: one character per 70 records, from record 140 on, over

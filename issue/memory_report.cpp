@@ -15,11 +15,6 @@
 
 namespace {
 
-void mr_At(int x, int y, std::string_view text) {
-  MoveCursor(x, y);
-  WriteText(text);
-}
-
 // KB with dots between the thousands, as a German DOS writes them: 16.384K.
 std::string mr_Kb(uint64_t kb) {
   std::string digits = std::to_string(kb);
@@ -65,8 +60,8 @@ std::string mr_Table(const HostMemory& m) {
 }  // namespace
 
 void ShowMemoryReport() {
-  mr_At(5, 2, "Falls es interesiert;");
-  mr_At(5, 3, "so sieht gemäß DOS MEM.EXE der Speicher-Zustand in diesem Moment aus:"_cp);
+  WriteAt(5, 2, "Falls es interesiert;");
+  WriteAt(5, 3, "so sieht gemäß DOS MEM.EXE der Speicher-Zustand in diesem Moment aus:"_cp);
   MoveCursor(1, 4);
   HostMemory m{};
   if (ReadHostMemory(&m)) {
@@ -74,12 +69,12 @@ void ShowMemoryReport() {
   } else {
     MoveCursor(1, 4);
     ClearToLineEnd();
-    mr_At(5, 12, "Das freie konventionelle RAM reicht nicht für ein zusätzliches Programm"_cp);
-    mr_At(5, 14, "oder es wurde keine DOS-versionsverträgliche Version gefunden."_cp);
-    mr_At(5, 17, "MEM.EXE  für DOS "_cp + std::to_string(DosMajorVersion()) + "." +
-                     std::to_string(DosMinorVersion()) + " konnte nicht gestartet werden!");
-    g_console.attr = 27;
-    mr_At(5, 20, "Nur keine Aufregung - das laufende Programm wird nicht behindert.");
+    WriteAt(5, 12, "Das freie konventionelle RAM reicht nicht für ein zusätzliches Programm"_cp);
+    WriteAt(5, 14, "oder es wurde keine DOS-versionsverträgliche Version gefunden."_cp);
+    WriteAt(5, 17,
+            "MEM.EXE  für DOS "_cp + std::to_string(DosMajorVersion()) + "." +
+                std::to_string(DosMinorVersion()) + " konnte nicht gestartet werden!");
+    WriteAt(5, 20, 27, "Nur keine Aufregung - das laufende Programm wird nicht behindert.");
   }
   ShowContinueMarker(36, 25, 30);
   WaitKey();

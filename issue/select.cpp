@@ -48,8 +48,7 @@ std::vector<Candidate> sel_Discover(bool titles) {
   OpenFrame(10, 11, 71, 22, 218, 127, 127);
   if (titles) {
     WriteAt(31, 11, 127, " Vorhandene Ausgaben ");
-    MoveCursor(24, 22);
-    WriteText(" Auswahl mit Cursor-Tasten + Enter ");
+    WriteAt(24, 22, " Auswahl mit Cursor-Tasten + Enter ");
   }
   if (g_edition->multi_issue) {
     for (std::string& place : g_issue.issue_list) place.clear();
@@ -91,13 +90,11 @@ std::vector<Candidate> sel_Discover(bool titles) {
 }
 
 void sel_WriteCandidate(const Candidate& c, int i) {
-  MoveCursor(sel_Column(i), sel_Row(i));
-  WriteGlyphs(sel_Shown(c.name));
+  WriteGlyphsAt(sel_Column(i), sel_Row(i), sel_Shown(c.name));
 }
 
 void sel_WriteMarker(int i, bool shown) {
-  MoveCursor(sel_CellColumn(i), sel_Row(i));
-  WriteText(shown ? " <──┘ "_cp : "      ");
+  WriteAt(sel_CellColumn(i), sel_Row(i), shown ? " <──┘ "_cp : "      ");
 }
 
 // The cursor keys of both choice screens. Letters share the code space with
@@ -159,11 +156,10 @@ void SelectIssues() {
   const int spare = g_store.spare_slot_count;
   const int maximum = std::min(spare, n);
 
-  g_console.attr = 127;
-  MoveCursor(15, 11);
-  WriteText(" Sie können maximal "_cp + RightAligned(maximum, 2) +
-            (maximum == 1 ? "  Ausgabe aus/ab-wählen  ("_cp : " Ausgaben aus/ab-wählen  ("_cp) +
-            std::to_string(spare) + ") ");
+  WriteAt(15, 11, 127,
+          " Sie können maximal "_cp + RightAligned(maximum, 2) +
+              (maximum == 1 ? "  Ausgabe aus/ab-wählen  ("_cp : " Ausgaben aus/ab-wählen  ("_cp) +
+              std::to_string(spare) + ") ");
   WriteAt(12, 21, 31, "  Aus/Ab-Wahl mit Cursor-Tasten + Enter;    Fertig = ESC  ");
   g_console.attr = 112;
   for (int i = 1; i <= n; ++i) sel_WriteCandidate(cand[static_cast<std::size_t>(i - 1)], i);
@@ -196,8 +192,7 @@ void SelectIssues() {
       i = i == n ? 1 : i + 1;
       continue;
     }
-    MoveCursor(sel_CellColumn(i) - 9, sel_Row(i));
-    WriteGlyphs(" " + sel_Shown(c.name) + " ");
+    WriteGlyphsAt(sel_CellColumn(i) - 9, sel_Row(i), " " + sel_Shown(c.name) + " ");
     i = i == n ? 1 : i + 1;
   }
 

@@ -94,11 +94,6 @@ void st_WriteHandleFile() {
   DosCheck(DosClose(f));
 }
 
-void st_At(int x, int y, std::string_view text) {
-  MoveCursor(x, y);
-  WriteText(text);
-}
-
 // Packed decimal byte to its value (0x95 -> 95); a nibble above 9 is taken
 // at face value.
 unsigned st_Bcd(unsigned b) { return (b >> 4) * 10 + (b & 0x0F); }
@@ -109,9 +104,9 @@ void st_ShowVersion(const XmsRegs& r) {
   // part BX's low byte.
   const unsigned version = st_Bcd(r.ax >> 8) * 100 + st_Bcd(r.bx & 0xFF);
   OpenFrame(27, 12, 54, 14, 218, 31, 31);
-  g_console.attr = 31;
-  st_At(29, 13, "XMS-Versionsnummer: " + std::to_string(version / 100) + "." +
-                    ZeroPad(static_cast<uint16_t>(version % 100), 2));
+  WriteAt(29, 13, 31,
+          "XMS-Versionsnummer: " + std::to_string(version / 100) + "." +
+              ZeroPad(static_cast<uint16_t>(version % 100), 2));
 }
 
 // The driver file in the current directory, found without regard to case.
@@ -131,29 +126,29 @@ bool st_Contains(const std::string& s, std::string_view word) {
 void st_DriverAdvice() {
   g_console.attr = 15;
   ClearWindow();
-  st_At(24, 2, "HIMEM.SYS ist nicht installiert !");
-  st_At(5, 4, "Damit fehlt die Zugriffsmöglichkeit auf den Speicher oberhalb von 1 MB."_cp);
+  WriteAt(24, 2, "HIMEM.SYS ist nicht installiert !");
+  WriteAt(5, 4, "Damit fehlt die Zugriffsmöglichkeit auf den Speicher oberhalb von 1 MB."_cp);
   if (DosMajorVersion() < 4) {
-    st_At(17, 10, "Sie Arbeiten mit einer etwas älteren Dos-Version,"_cp);
-    st_At(17, 12, "daher ist der Speicher über 640 KB nicht nutzbar."_cp);
+    WriteAt(17, 10, "Sie Arbeiten mit einer etwas älteren Dos-Version,"_cp);
+    WriteAt(17, 12, "daher ist der Speicher über 640 KB nicht nutzbar."_cp);
     return;
   }
   const std::string found = st_FindDriverFile();
   if (!found.empty()) {
-    st_At(10, 7, "Fügen Sie bitte die folgende Zeile in Ihre  CONFIG.SYS  ein:"_cp);
+    WriteAt(10, 7, "Fügen Sie bitte die folgende Zeile in Ihre  CONFIG.SYS  ein:"_cp);
     if (st_Contains(found, "WINDOWS")) {
-      st_At(25, 9, "DEVICE=C:\\WINDOWS\\HIMEM.SYS");
+      WriteAt(25, 9, "DEVICE=C:\\WINDOWS\\HIMEM.SYS");
     } else if (st_Contains(found, "DOS")) {
-      st_At(25, 9, "DEVICE=C:\\DOS\\HIMEM.SYS");
+      WriteAt(25, 9, "DEVICE=C:\\DOS\\HIMEM.SYS");
     } else if (st_Contains(found, "HIMEM.SYS")) {
-      st_At(25, 9, "DEVICE=HIMEM.SYS");
+      WriteAt(25, 9, "DEVICE=HIMEM.SYS");
     }
-    st_At(11, 12, "und es kann nicht schaden, wenn Sie  darunter  ergänzen:"_cp);
-    st_At(25, 13, "DOS=HIGH");
+    WriteAt(11, 12, "und es kann nicht schaden, wenn Sie  darunter  ergänzen:"_cp);
+    WriteAt(25, 13, "DOS=HIGH");
   } else {
-    st_At(20, 7, "Die Datei  HIMEM.SYS  ist nicht auffindbar !");
-    st_At(14, 9, "Fügen Sie bitte folgende Zeile in ihre CONFIG.SYS  ein:"_cp);
-    st_At(20, 11, "DEVICE = [Pfad Ihrer HIMEM.SYS] \\HIMEM.SYS");
+    WriteAt(20, 7, "Die Datei  HIMEM.SYS  ist nicht auffindbar !");
+    WriteAt(14, 9, "Fügen Sie bitte folgende Zeile in ihre CONFIG.SYS  ein:"_cp);
+    WriteAt(20, 11, "DEVICE = [Pfad Ihrer HIMEM.SYS] \\HIMEM.SYS");
   }
 }
 

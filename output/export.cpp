@@ -23,8 +23,7 @@ constexpr int kX1 = 10, kY1 = 6, kX2 = 71, kY2 = 16;
 // Text from the issue (names, topic) as glyphs, cut where the window's
 // frame begins: a long issue name must not run over the frame or wrap.
 void ex_Text(int x, int y, std::string_view s) {
-  MoveCursor(x, y);
-  WriteGlyphs(s.substr(0, static_cast<std::size_t>(std::max(0, kX2 - x))));
+  WriteGlyphsAt(x, y, s.substr(0, static_cast<std::size_t>(std::max(0, kX2 - x))));
 }
 
 bool ExportDialog(const PostHeader& h, const std::string& file_name) {

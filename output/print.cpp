@@ -189,8 +189,7 @@ void pr_PrintPostMulti(uint16_t post, bool from_viewer) {
   // Asked also after a give-up; nothing is sent then. J lets the page go,
   // and with it the print job; after N the next printout goes on on the
   // same page, in the same job.
-  MoveCursor(30, 25);
-  WriteText("Seitenvorschub?  (J / N)");
+  WriteAt(30, 25, "Seitenvorschub?  (J / N)");
   if (ReadYesNo()) {
     PrintString(std::string(1, kFormFeed));
     g_print.printed_line_total = 0;
@@ -275,8 +274,7 @@ void StartPrintout(uint16_t post, bool from_viewer, uint8_t status_attr) {
   ClearRow(25, status_attr);
   if (!TestPrinter()) return;
   if (g_edition->multi_issue) g_print.print_enabled = true;
-  MoveCursor(34, 25);
-  WriteText("Druck  läuft"_cp);
+  WriteAt(34, 25, "Druck  läuft"_cp);
   PrintPost(post, from_viewer);
   ClearRow(25, status_attr);
 }

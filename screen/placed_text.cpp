@@ -4,11 +4,11 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "screen/toolkit.h"
 
 void WritePlacedTexts(std::span<const PlacedText> lines) {
   for (const PlacedText& t : lines) {
     if (t.attr != kKeepAttr) g_console.attr = t.attr;
-    MoveCursor(t.x, t.y);
-    WriteText(Cp437FromUtf8(t.text));
+    WriteAt(t.x, t.y, Cp437FromUtf8(t.text));
   }
 }

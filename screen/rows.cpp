@@ -12,8 +12,32 @@ void ClearRow(int y, uint8_t attr) {
 
 void WriteAt(int x, int y, uint8_t attr, std::string_view text) {
   MoveCursor(x, y);
+  WriteIn(attr, text);
+}
+
+void WriteAt(int x, int y, std::string_view text) {
+  MoveCursor(x, y);
+  WriteText(text);
+}
+
+void WriteGlyphsAt(int x, int y, uint8_t attr, std::string_view text) {
+  MoveCursor(x, y);
+  WriteGlyphsIn(attr, text);
+}
+
+void WriteGlyphsAt(int x, int y, std::string_view text) {
+  MoveCursor(x, y);
+  WriteGlyphs(text);
+}
+
+void WriteIn(uint8_t attr, std::string_view text) {
   g_console.attr = attr;
   WriteText(text);
+}
+
+void WriteGlyphsIn(uint8_t attr, std::string_view text) {
+  g_console.attr = attr;
+  WriteGlyphs(text);
 }
 
 namespace {

@@ -44,9 +44,18 @@ bool ReadYesNo();  // true = yes (J, Y, Enter), false = no (N, ESC)
 
 // Rows, cursor and display kind.
 void ClearRow(int y, uint8_t attr);
-// Moves the cursor to (x, y) and writes text there in attr, as WriteText
-// writes it (the attribute stays the current one).
+// Writing with the attribute in the call. The forms with attr make it the
+// current attribute, which stays so after them; the others write in the
+// current one. At (x, y) moves the cursor there first, else the text goes
+// on from where the cursor stands. WriteAt and WriteIn write as WriteText
+// does; the Glyphs forms show every byte as its glyph (text of an issue
+// file).
 void WriteAt(int x, int y, uint8_t attr, std::string_view text);
+void WriteAt(int x, int y, std::string_view text);
+void WriteGlyphsAt(int x, int y, uint8_t attr, std::string_view text);
+void WriteGlyphsAt(int x, int y, std::string_view text);
+void WriteIn(uint8_t attr, std::string_view text);
+void WriteGlyphsIn(uint8_t attr, std::string_view text);
 // The list cursor marks ► ☼ ◄ in attribute 31, or 63 while the search runs
 // over all categories (the caller passes that flag).
 void MarkRow(int y, bool all_categories);

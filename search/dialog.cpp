@@ -68,8 +68,7 @@ void sd_AskAllCategories(int y1, const std::string& typed) {
   WriteAt(10, y1 + 2, kQuestionAttr, "dieser Ausgabe laufen lassen oder sie auf die momentane Rubrik");
   WriteAt(10, y1 + 3, kQuestionAttr, "einschränken."_cp);
   WriteAt(25, y1 + 4, kQuestionAttr, "Suche in allen Rubriken?   ");
-  g_console.attr = 187;
-  WriteText("J / N");
+  WriteIn(187, "J / N");
   g_criteria.all_categories = ReadYesNo();
   RestoreArea(7, y1, 74, y2);
   if (g_criteria.all_categories) sd_ShowAllCategoriesLine();

@@ -191,10 +191,8 @@ void ExitPath() {
       SetWindow(1, 1, 80, 25);
       g_console.attr = 26;
       ClearWindow();
-      MoveCursor(22, 10);
-      WriteText("Sie können Ihre gewünschte Ausgabe beim"_cp);
-      MoveCursor(22, 11);
-      WriteText("Programm-Start gleich mit angeben, z.B."_cp);
+      WriteAt(22, 10, "Sie können Ihre gewünschte Ausgabe beim"_cp);
+      WriteAt(22, 11, "Programm-Start gleich mit angeben, z.B."_cp);
       WriteAt(22, 13, 27, "C:\\WIRLO\\AUSGABEN> ewirlo 1997-01  <──┘"_cp);
       ShowContinueMarker(36, 20, 31);
       ReadKeyCode();
