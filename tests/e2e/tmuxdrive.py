@@ -20,7 +20,8 @@ a test can check the terminal was given back as it was; the wrapper then
 waits, so that what the program left on the pane can still be read.
 
 Looking at the pane: text(), text_at(), contains(), cells() (character and
-colours as Cells, Cell.attr() the PC attribute byte), cursor(). Waiting on
+colours as Cells, Cell.attr() the PC attribute byte, read from ANSI colours,
+the 256-colour palette's entries or direct colours alike), cursor(). Waiting on
 what the pane shows, never on a quiet time: wait_for(), wait_gone(),
 wait_until(), expect_screen().
 
@@ -53,7 +54,10 @@ one place of the screen, expect_run() checks a run of cells. read_records()
 and memo_text() read the issue files as dBASE III lays them out, for what a
 test works out on its own to compare with.
 
-tmux gives its panes TERM=tmux-256color here; note that tmux sends Home and
+COLORTERM, XTERM_VERSION, NO_COLOR and WIRLO_COLOURS of the environment do
+not reach the panes: what chooses the colours is the test's. tmux gives its
+panes TERM=tmux-256color here (256 colours: the VGA's colours as palette
+entries); note that tmux sends Home and
 End as ESC [1~ and ESC [4~ to its panes, the vt220 forms.
 """
 
