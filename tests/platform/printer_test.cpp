@@ -174,8 +174,9 @@ TEST_F(HostPrinterTest, CommandGetsOneRunPerJob) {
   Lpt1(kJobCommand);
   EXPECT_EQ(PrinterDeviceTest(), 0);
   EXPECT_TRUE(Selected(Service(2, 0)));
-  usleep(50000);
-  EXPECT_TRUE(Jobs().empty()) << "no run from the test or a status read";
+  // No run was started: there is no process group of one to wait for.
+  EXPECT_EQ(g_printer_job_group, 0) << "no run from the test or a status read";
+  EXPECT_TRUE(Jobs().empty());
 
   EXPECT_TRUE(PrintAll("page 1\r\n\x0cpage 2\r\n\x0c"));
   EXPECT_EQ(PrinterDeviceTest(), 0) << "a test while a job is open keeps it";
