@@ -61,7 +61,7 @@ uint8_t vw_TextAttr() { return g_edition->multi_issue && g_viewer.invert_flag ? 
 void vw_DrawPlace(int y, int k) {
   const uint8_t* p = vw_Place(k);
   std::string line = PadRight(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]), kScreenCols);
-  if (line[1] == '\n') line[1] = ' ';
+  BlankLineFeedColumn(line);
   WriteGlyphsAt(1, y, line);
 }
 
@@ -70,13 +70,8 @@ void vw_Header(const PostHeader& h) {
   ClearRow(25, 15);
   ClearRow(1, 15);
   WriteAt(1, 1, mono ? 15 : 127, " ESC ");
-  std::string title;
-  if (h.topic_len > 0 && h.topic[0] != 0)
-    title = std::string(Topic(h).substr(0, 35));
-  else
-    title = ViewerPostLabel(g_issue.current_issue_name, h);
-  WriteGlyphsAt(7, 1, mono ? 15 : 10, PadRight(title, 36));
-  if (!PostTypeWord(h.post_type).empty()) WriteText(" " + std::string(PostTypeWord(h.post_type)) + " von ");
+  WriteGlyphsAt(7, 1, mono ? 15 : 10, PadRight(ViewerTitle(g_issue.current_issue_name, h), 36));
+  WriteText(ViewerByline(h));
   WriteGlyphsIn(15, Pseudonym(h));
 }
 

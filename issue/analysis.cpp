@@ -13,6 +13,7 @@
 #include "issue/dbf.h"
 #include "issue/issue_state.h"
 #include "issue/memory_report.h"
+#include "issue/post_table.h"
 #include "issue/select.h"
 #include "issue/store.h"
 #include "platform/cp437.h"
@@ -96,59 +97,6 @@ void an_TooManyPosts(const std::string& name, uint32_t count, uint16_t max_posts
 
 void an_ClearCounts() { std::memset(g_issue.category_post_counts, 0, sizeof g_issue.category_post_counts); }
 
-// Record numbers in the order of one field's values, equal values keeping
-// the order they come in: a counting sort over the range of values present
-// (one counter per value from the smallest to the largest, 65536 at most).
-void an_SortBy(const std::vector<uint16_t>& value, const std::vector<uint16_t>& in, std::vector<uint16_t>& out) {
-  uint16_t lo = 0xFFFF, hi = 0;
-  for (uint16_t v : value) {
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
-  }
-  std::vector<uint32_t>& start = g_analysis.order_counts;
-  start.assign(static_cast<std::size_t>(hi - lo) + 2, 0);
-  for (uint16_t v : value) ++start[v - lo + 1u];
-  for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
-  for (uint16_t r : in) out[start[value[r] - lo]++] = r;
-}
-
-// Puts the table into category-and-number order, equal posts in file order:
-// the order InsertPost builds post by post, made here in one pass, because
-// inserting each post moves on average half the table. The record loop has
-// noted each post's category and number; the records are sorted by number,
-// then (stably) by category, and the posts moved once to their places.
-void an_Order(uint16_t count) {
-  const std::vector<uint16_t>& category = g_analysis.order_category;
-  const std::vector<uint16_t>& number = g_analysis.order_number;
-  bool sorted = true;
-  for (uint16_t r = 1; r < count && sorted; ++r)
-    sorted = category[r - 1] != category[r] ? category[r - 1] < category[r] : number[r - 1] <= number[r];
-  if (sorted) return;
-  std::vector<uint16_t>& by_number = g_analysis.order_spare;
-  std::vector<uint16_t>& source = g_analysis.order_source;
-  source.resize(count);
-  by_number.resize(count);
-  for (uint16_t r = 0; r < count; ++r) source[r] = r;
-  an_SortBy(number, source, by_number);
-  an_SortBy(category, by_number, source);
-  // Place i now wants the post of record source[i]. The posts are moved
-  // along the cycles of that permutation, each once, without a copy of the
-  // table; a place that has its post becomes its own source.
-  PostPlace* table = an_Table();
-  for (uint16_t i = 0; i < count; ++i) {
-    if (source[i] == i) continue;
-    const PostPlace held = table[i];
-    uint16_t to = i;
-    for (uint16_t from = source[to]; from != i; from = source[to]) {
-      table[to] = table[from];
-      source[to] = to;
-      to = from;
-    }
-    table[to] = held;
-    source[to] = to;
-  }
-}
-
 // The catalogue index of a category, remembered per category: the catalogue
 // is searched once for each category an issue uses, not once per post.
 int an_CategoryIndex(uint16_t category) {
@@ -207,26 +155,13 @@ void an_DropStrayScanCode() {
   if ((g_console.last_key_byte == 0 || g_console.last_key_byte == 224) && KeyWaiting()) ReadKeyCode();
 }
 
-// Record r into place r of the table: its header, its category count, the
-// block count of the record before it (and of the last one).
+// Record r into place r of the table (header, block counts), and its
+// category count.
 void an_TakeRecord(const uint8_t* rec, uint32_t reclen, uint16_t r, uint16_t count, uint32_t next_free) {
-  PostPlace* table = an_Table();
-  PostHeader& p = table[r].h;
-  DbfParseRecord(rec, reclen, &p);
-  p.selection_mark = 0;
-  p.record_index = r;
-  if (g_issue.ordered_insertion) {
-    g_analysis.order_category[r] = p.category;
-    g_analysis.order_number[r] = p.post_number;
-  }
+  TakePostRecord(an_Table(), r, count, next_free, rec, reclen);
   // A category above 10000 has no counter; the post stays in the table.
-  const int index = an_CategoryIndex(p.category);
+  const int index = an_CategoryIndex(an_Table()[r].h.category);
   if (index > 0 && index < kCategoryCounters) ++g_issue.category_post_counts[index];
-  // The text of a post runs up to the text of the next record in file
-  // order (16-bit arithmetic: a smaller memo_block gives a large count);
-  // the last one up to the next free block, one block more than it needs.
-  if (r > 0) table[r - 1].h.block_count = static_cast<uint16_t>(p.memo_block - table[r - 1].h.memo_block);
-  if (r + 1 == count) p.block_count = static_cast<uint16_t>(next_free - p.memo_block + 1);
 }
 
 // The read loop: every record of the .DBF, read in pieces, into the table.
@@ -238,10 +173,6 @@ void an_ReadRecords(DosFile& dbf, const DbfHeader& h, uint16_t count, uint32_t n
   const uint32_t reclen = h.record_length;
   const uint32_t per_piece = std::max<uint32_t>(1, kReadPiece / reclen);
   g_analysis.buffer.resize(static_cast<std::size_t>(per_piece) * reclen);
-  if (g_issue.ordered_insertion) {
-    g_analysis.order_category.resize(count);
-    g_analysis.order_number.resize(count);
-  }
   if (count > 0) DosCheck(DosSeek(dbf, h.header_length));
   uint32_t in_buffer = 0, next_in_buffer = 0;
   for (uint32_t r = 0; r < count; ++r) {
@@ -318,7 +249,7 @@ bool AnalyseIssue() {
   g_analysis.bar = an_OpenBar(count);
   if (multi) an_ClearCounts();
   an_ReadRecords(dbf, h, count, next_free, g_analysis.bar);
-  if (g_issue.ordered_insertion && count > 1) an_Order(count);
+  if (g_issue.ordered_insertion && count > 1) OrderPostTable(an_Table(), count, g_analysis.order);
   DosCheck(DosClose(dbf));
   return true;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "issue/post_header.h"
+#include "issue/post_table.h"
 #include "screen/progress_bar.h"
 
 // E-WIRLO: every loaded issue, then the memory report. An issue whose .DBF is
@@ -38,11 +39,7 @@ extern CategoryIndexHook g_category_index;
 struct AnalysisState {
   std::vector<PostPlace> single_table;   // EWIRLO: max posts + 1 places
   std::vector<uint8_t> buffer;           // a piece of records
-  std::vector<uint16_t> order_category;  // ordering pass: category and number of each record,
-  std::vector<uint16_t> order_number;    // ...
-  std::vector<uint16_t> order_source;    // ... the record each place of the table wants
-  std::vector<uint16_t> order_spare;
-  std::vector<uint32_t> order_counts;         // ... and the counters of the counting sort
+  PostOrderWork order;                   // the ordering pass
   CategoryIndexHook cached_hook;              // the catalogue the cache was filled from
   std::array<uint8_t, 10001> category_cache;  // index of each category 0 .. 10000, or unknown
   ProgressBar bar;  // the last issue's progress bar, which E-WIRLO takes away before the next

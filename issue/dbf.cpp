@@ -31,7 +31,8 @@ constexpr uint32_t kOffRefYear = 321, kLenRefYear = 2;
 constexpr uint32_t kOffRefCategory = 324, kLenRefCategory = 4;
 constexpr uint32_t kOffRefNumber = 329, kLenRefNumber = 3;
 
-constexpr uint32_t kHeaderBytes = 12;
+constexpr uint32_t kHeaderBytes = kDbfHeaderBytes;
+constexpr uint32_t kOffDate = 1, kLenDate = 8;
 
 uint32_t dbf_U16(const uint8_t* p) { return p[0] | static_cast<uint32_t>(p[1]) << 8; }
 uint32_t dbf_U32(const uint8_t* p) { return dbf_U16(p) | dbf_U16(p + 2) << 16; }
@@ -117,11 +118,15 @@ int DbfReadHeader(DosFile& f, DbfHeader* h) {
   uint32_t got = 0;
   if (int err = DosRead(f, b, kHeaderBytes, &got)) return err;
   if (got < kHeaderBytes) return kDosDiskReadError;
+  DbfParseHeader(b, h);
+  return kDosOk;
+}
+
+void DbfParseHeader(const uint8_t* b, DbfHeader* h) {
   h->stored_records = dbf_U32(b + 4);
   h->header_length = static_cast<uint16_t>(dbf_U16(b + 8));
   h->record_length = static_cast<uint16_t>(dbf_U16(b + 10));
   h->data_start = h->header_length + 1u;
-  return kDosOk;
 }
 
 DbfProblem DbfCheckHeader(const DbfHeader& h, uint32_t file_size) {
@@ -172,6 +177,13 @@ void DbfParseRecord(const uint8_t* rec, uint32_t len, PostHeader* out) {
   out->block_count = 0;
   out->selection_mark = 0;
   out->record_index = 0;
+}
+
+std::string DbfPostDate(const uint8_t* rec, uint32_t len) {
+  uint8_t padded[kMinRecordLength];
+  const std::string_view d = dbf_View(dbf_FixedPart(rec, len, padded), kOffDate, kLenDate);
+  if (!std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; })) return {};
+  return std::string(d.substr(0, 4)) + "-" + std::string(d.substr(4, 2)) + "-" + std::string(d.substr(6, 2));
 }
 
 void DbfParseContributor(const uint8_t* rec, uint32_t len, ContributorFields* out) {

@@ -13,6 +13,8 @@ constexpr uint32_t kMemoBlockSize = 512;
 constexpr uint8_t kEndOfText = 26;  // 1Ah ends a memo text
 constexpr uint16_t kMinRecordLength = 332;
 
+constexpr uint32_t kDbfHeaderBytes = 12;  // all of the header that is read
+
 struct DbfHeader {
   uint32_t stored_records;  // bytes 4-7, shown only
   uint16_t header_length;   // bytes 8-9
@@ -23,6 +25,8 @@ struct DbfHeader {
 // Reads bytes 0 .. 11 (from the start, wherever the file stands). A file
 // shorter than that is error 100 (disk read).
 int DbfReadHeader(DosFile& f, DbfHeader* h);
+// The same from the header's first 12 bytes already in memory.
+void DbfParseHeader(const uint8_t* b, DbfHeader* h);
 
 // What can be wrong with a header that was read, judged against the size of
 // the file. Header lengths above 999 and record lengths above 500 are fine:
@@ -51,6 +55,10 @@ uint16_t FieldNumber(std::string_view field);
 // Fields beyond len read as blanks. selection_mark and record_index are 0,
 // block_count is left 0 for the analysis.
 void DbfParseRecord(const uint8_t* rec, uint32_t len, PostHeader* out);
+
+// The date the post came in (record offsets 1-8, a dBASE date YYYYMMDD) as
+// YYYY-MM-DD; empty when the field does not hold eight digits.
+std::string DbfPostDate(const uint8_t* rec, uint32_t len);
 
 // The contributor card fields of a record, raw (blanks kept).
 struct ContributorFields {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "issue/post_header.h"
+
 // The result of the post searches when no post matches.
 constexpr uint16_t kNoPostFound = 60000;
 
@@ -20,6 +22,13 @@ uint16_t FindPostByNumber(int year, int issue_number, uint16_t category, uint16_
 // count).
 uint16_t FindNextReferrer(int year, int issue_number, uint16_t category, uint16_t number, uint16_t start);
 
+// The same two searches over any post table (count places), for programs
+// that hold several issues' tables at once. FindPostIn does not look at the
+// issue name: the caller has picked the table by it.
+uint16_t FindPostIn(const PostPlace* table, uint16_t count, uint16_t category, uint16_t number);
+uint16_t FindReferrerIn(const PostPlace* table, uint16_t count, int year, int issue_number, uint16_t category,
+                        uint16_t number, uint16_t start);
+
 // The place (1 .. loaded issue count) of the loaded issue of that name,
 // compared as text; 0 when none is loaded by that name.
 int FindLoadedIssue(std::string_view name);
@@ -29,3 +38,6 @@ int FindLoadedIssue(std::string_view name);
 // is not two digits, which no reference can match.
 int CurrentIssueYear();
 int CurrentIssueNumber();
+// The same for any issue name.
+int IssueNameYear(std::string_view name);
+int IssueNameNumber(std::string_view name);

@@ -71,3 +71,13 @@ std::string_view PostTypeWord(uint8_t post_type) {
       return "";
   }
 }
+
+std::string ViewerTitle(std::string_view issue_name, const PostHeader& p) {
+  if (p.topic_len > 0 && p.topic[0] != 0) return std::string(Topic(p).substr(0, 35));
+  return ViewerPostLabel(issue_name, p);
+}
+
+std::string ViewerByline(const PostHeader& p) {
+  const std::string_view word = PostTypeWord(p.post_type);
+  return word.empty() ? std::string() : " " + std::string(word) + " von ";
+}

@@ -50,3 +50,10 @@ bool ShowsQueryMark(std::string_view issue_name);
 // "Info", "Frage" or "Antwort" for post_type I, F or A; empty for any other
 // byte.
 std::string_view PostTypeWord(uint8_t post_type);
+
+// The viewer's header row: the title (the topic's first 35 characters, or
+// the issue name, the category in four digits and the number in three when
+// the topic is empty or begins with byte 0), and the words that lead to the
+// pseudonym (" Info von " and so on; empty for an unknown post type).
+std::string ViewerTitle(std::string_view issue_name, const PostHeader& p);
+std::string ViewerByline(const PostHeader& p);

@@ -250,3 +250,13 @@ void PrepareText(uint16_t post) {
   if (post != g_text.prepared_post) pt_CopyBlocks(memo_block, block_count);
   g_text.line_count = BreakLines(post);
 }
+
+std::span<const uint8_t> PostTextBytes(std::span<const uint8_t> memo, uint16_t memo_block, uint16_t block_count) {
+  const uint64_t start = static_cast<uint64_t>(memo_block) * kMemoBlockSize;
+  if (start >= memo.size()) return {};
+  // The copy stops behind the block with the end-of-text byte too; the line
+  // rule stops at that byte, so the blocks behind it would change nothing.
+  uint64_t end = memo.size();
+  if (block_count != 0) end = std::min<uint64_t>(end, start + static_cast<uint64_t>(block_count) * kMemoBlockSize);
+  return memo.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}

@@ -4,6 +4,7 @@
 // (platform/temp_files.h). Owns g_text.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "issue/post_header.h"
@@ -62,3 +63,15 @@ bool FeedLines(LineBreaker* b, const uint8_t* bytes, uint32_t n);
 // At the end of the stream: a line that holds text is written, and an empty
 // text gives one blank line.
 void FinishLines(LineBreaker* b);
+
+// A line as the viewer shows it: the line feed that a CR LF leaves in
+// column 2 stands for a blank. The line file and the export keep the byte.
+inline void BlankLineFeedColumn(std::string& line) {
+  if (line.size() > 1 && line[1] == '\n') line[1] = ' ';
+}
+
+// The bytes of a post's text that E-WIRLO copies into the work copy: from
+// block memo_block on, block_count blocks (no limit for 0), up to and
+// including the block that holds the end-of-text byte, at most to the end
+// of memo. The line rule stops at the end-of-text byte inside them.
+std::span<const uint8_t> PostTextBytes(std::span<const uint8_t> memo, uint16_t memo_block, uint16_t block_count);

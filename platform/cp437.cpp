@@ -29,35 +29,61 @@ int Cp437FromUnicode(char32_t c) {
   return it == t.end() ? -1 : it->second;
 }
 
+namespace {
+
+// One character of UTF-8 text at s[i]: its code and its length; an invalid
+// or cut-off sequence gives -1 and length 1.
+int64_t cp_Decode(std::string_view s, std::size_t i, std::size_t* len) {
+  auto b = static_cast<unsigned char>(s[i]);
+  auto cont = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]) & 0x3Fu; };
+  auto is_cont = [&](std::size_t n) {
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    return true;
+  };
+  *len = 1;
+  if (b < 0x80) return b;
+  if ((b & 0xE0) == 0xC0 && i + 1 < s.size() && is_cont(2)) {
+    *len = 2;
+    return ((b & 0x1Fu) << 6) | cont(1);
+  }
+  if ((b & 0xF0) == 0xE0 && i + 2 < s.size() && is_cont(3)) {
+    *len = 3;
+    return ((b & 0x0Fu) << 12) | (cont(1) << 6) | cont(2);
+  }
+  if ((b & 0xF8) == 0xF0 && i + 3 < s.size() && is_cont(4)) {
+    *len = 4;
+    return ((b & 0x07u) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3);
+  }
+  return -1;
+}
+
+}  // namespace
+
 std::string Cp437FromUtf8(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    char32_t c = 0;
     std::size_t len = 1;
-    if (b < 0x80) {
-      c = b;
-    } else if ((b & 0xE0) == 0xC0 && i + 1 < s.size()) {
-      c = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
-      len = 2;
-    } else if ((b & 0xF0) == 0xE0 && i + 2 < s.size()) {
-      c = ((b & 0x0Fu) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6) |
-          (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
-      len = 3;
-    } else if ((b & 0xF8) == 0xF0 && i + 3 < s.size()) {
-      c = ((b & 0x07u) << 18) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 12) |
-          ((static_cast<unsigned char>(s[i + 2]) & 0x3Fu) << 6) |
-          (static_cast<unsigned char>(s[i + 3]) & 0x3Fu);
-      len = 4;
-    } else {
-      c = U'?';
-    }
-    int cp = Cp437FromUnicode(c);
+    const int64_t c = cp_Decode(s, i, &len);
+    const int cp = c < 0 ? -1 : Cp437FromUnicode(static_cast<char32_t>(c));
     out.push_back(static_cast<char>(cp < 0 ? '?' : cp));
     i += len;
   }
   return out;
+}
+
+bool Cp437FromUtf8Exact(std::string_view s, std::string* out) {
+  out->clear();
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t len = 1;
+    const int64_t c = cp_Decode(s, i, &len);
+    const int cp = c < 0 ? -1 : Cp437FromUnicode(static_cast<char32_t>(c));
+    if (cp < 0) return false;
+    out->push_back(static_cast<char>(cp));
+    i += len;
+  }
+  return true;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {

@@ -18,6 +18,10 @@ int Cp437FromUnicode(char32_t c);
 // UTF-8 text to code page 437 bytes; characters without a byte become '?'.
 std::string Cp437FromUtf8(std::string_view utf8);
 
+// The same, but false when the text is no valid UTF-8 or holds a character
+// that code page 437 has no byte for.
+bool Cp437FromUtf8Exact(std::string_view utf8, std::string* out);
+
 // Code page 437 bytes to UTF-8, every byte as its glyph (controls included).
 std::string Utf8FromCp437(std::string_view cp437);
 

@@ -15,18 +15,45 @@ void ResetSearchTexts() {
   g_criteria.question_number = 0;
 }
 
-bool MeetsCriteria(uint16_t post) {
-  const PostHeader& p = Post(post);
-  const SearchCriteria& c = g_criteria;
+std::string PseudonymKey(std::string_view typed) {
+  std::string packed;
+  for (char ch : typed)
+    if (ch != ' ') packed.push_back(ch);
+  return UpperCaseGerman(packed);
+}
+
+std::string FoldedWord(std::string_view word) { return UpperCaseGerman(word); }
+
+SearchCriteria CriteriaFor(std::string_view pseudonym, std::string_view topic, std::string_view word, bool infos,
+                           bool fragen, bool antworten, uint16_t question_number) {
+  SearchCriteria c{};
+  c.pseudonym = pseudonym;
+  c.topic = topic;
+  c.word = word;
+  c.infos = infos;
+  c.fragen = fragen;
+  c.antworten = antworten;
+  c.question_number = question_number;
+  if (!pseudonym.empty()) {
+    c.pseudonym_key = PseudonymKey(pseudonym);
+    ++c.criteria_count;
+  }
+  if (!topic.empty()) ++c.criteria_count;
+  if (infos || fragen || antworten) ++c.criteria_count;
+  if (question_number != 0) ++c.criteria_count;
+  c.no_criteria = c.criteria_count == 0;
+  return c;
+}
+
+bool MeetsCriteria(uint16_t post) { return PostMeetsCriteria(Post(post), g_criteria); }
+
+bool PostMeetsCriteria(const PostHeader& p, const SearchCriteria& c) {
   unsigned met = 0;
 
   if (!c.pseudonym_key.empty()) {
     // The typed pseudonym is a prefix of the post's, blanks and letter case
     // (umlauts included) aside; a key longer than the pseudonym never meets.
-    std::string packed;
-    for (char ch : Pseudonym(p))
-      if (ch != ' ') packed.push_back(ch);
-    packed = UpperCaseGerman(packed);
+    const std::string packed = PseudonymKey(Pseudonym(p));
     if (packed.compare(0, c.pseudonym_key.size(), c.pseudonym_key) == 0 &&
         packed.size() >= c.pseudonym_key.size())
       ++met;

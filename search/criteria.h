@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "issue/post_header.h"
 
 struct SearchCriteria {
   std::string pseudonym;      // as typed (the escape result after ESC there)
@@ -23,4 +26,24 @@ extern SearchCriteria g_criteria;
 // does this when it opens a category).
 void ResetSearchTexts();
 
+// Post i of the current issue against g_criteria.
 bool MeetsCriteria(uint16_t post);
+// Any post against any criteria: the pseudonym key a prefix of the
+// pseudonym with its blanks removed and upper-cased, the topic an exact
+// substring, the type any of the chosen ones, the question number equal to
+// ref_number; met when every given criterion is (criteria_count of them).
+bool PostMeetsCriteria(const PostHeader& p, const SearchCriteria& c);
+
+// The pseudonym key of a typed pseudonym: every blank removed, then
+// UpperCaseGerman.
+std::string PseudonymKey(std::string_view typed);
+
+// Criteria as the dialog and the search run complete them, from the typed
+// fields: one criterion each for a pseudonym, a topic and a question number
+// other than 0, one for the types together when any is chosen; the word
+// counts for none.
+SearchCriteria CriteriaFor(std::string_view pseudonym, std::string_view topic, std::string_view word, bool infos,
+                           bool fragen, bool antworten, uint16_t question_number);
+
+// The word as a case-insensitive search compares it: UpperCaseGerman.
+std::string FoldedWord(std::string_view word);

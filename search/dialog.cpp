@@ -132,10 +132,7 @@ void sd_AskFields() {
   if (!sd_TextField(10, 7, kPseudonymHint, &c.pseudonym)) return;
   if (!c.pseudonym.empty()) {
     ++c.criteria_count;
-    std::string packed;
-    for (char ch : c.pseudonym)
-      if (ch != ' ') packed.push_back(ch);
-    c.pseudonym_key = UpperCaseGerman(packed);
+    c.pseudonym_key = PseudonymKey(c.pseudonym);
     sd_AskAllCategories(11, c.pseudonym);
   }
   if (!sd_TextField(12, 7, kTopicHint, &c.topic)) {

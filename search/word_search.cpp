@@ -10,6 +10,7 @@
 #include <string>
 
 #include "issue/dbf.h"
+#include "issue/post_header.h"
 #include "issue/issue_state.h"
 #include "platform/dosfile.h"
 #include "platform/program_end.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr std::size_t kLongestWord = 16;  // the word field's width
 constexpr uint16_t kPostsPerStep = 70;    // one progress step
 
 // One byte behind the last block the search of a post may look at. The
@@ -45,11 +45,84 @@ ProgressBar ws_OpenProgress(uint16_t post_count) {
                          kPostsPerStep, 1);
 }
 
+// How often a byte stands in German forum texts, roughly, low = rare: the
+// word is looked for by its rarest byte, so that memchr stops seldom.
+unsigned ws_Commonness(uint8_t b) {
+  if (b == ' ') return 250;
+  if (b == 'e' || b == 'n') return 200;
+  if (b >= 'a' && b <= 'z') {
+    static const char kRare[] = "qxyjvpkzfwgbcm";  // rarest first
+    for (std::size_t i = 0; kRare[i] != 0; ++i)
+      if (b == static_cast<uint8_t>(kRare[i])) return 40 + static_cast<unsigned>(i) * 5;
+    return 150;
+  }
+  if (b == '\r' || b == '\n' || b == '.' || b == ',') return 120;
+  if (b >= 'A' && b <= 'Z') return 60;
+  if (b >= '0' && b <= '9') return 50;
+  return 30;  // umlauts, ß, other signs and bytes
+}
+
+// The first place at or after from where word begins, or end.
+struct ws_Finder {
+  std::string_view word;
+  std::size_t rare;  // index of the rarest byte in word
+
+  explicit ws_Finder(std::string_view w) : word(w), rare(0) {
+    for (std::size_t i = 1; i < w.size(); ++i)
+      if (ws_Commonness(static_cast<uint8_t>(w[i])) < ws_Commonness(static_cast<uint8_t>(w[rare]))) rare = i;
+  }
+  const uint8_t* Find(const uint8_t* from, const uint8_t* end) const {
+    const std::size_t L = word.size();
+    if (static_cast<std::size_t>(end - from) < L) return end;
+    const auto r = static_cast<uint8_t>(word[rare]);
+    const uint8_t* p = from + rare;
+    const uint8_t* const last = end - (L - rare) + 1;  // one past the last place the rare byte may stand
+    while (p < last) {
+      p = static_cast<const uint8_t*>(std::memchr(p, r, static_cast<std::size_t>(last - p)));
+      if (p == nullptr) return end;
+      const uint8_t* start = p - rare;
+      if (std::memcmp(start, word.data(), L) == 0) return start;
+      ++p;
+    }
+    return end;
+  }
+};
+
 }  // namespace
+
+void PostsHoldingWord(std::span<const uint8_t> memo, const PostPlace* table, uint16_t count,
+                      std::string_view word, std::vector<uint8_t>* holds) {
+  holds->assign(count, 0);
+  if (word.empty() || word.size() > kLongestSearchWord || word.find('\x1A') != std::string_view::npos) return;
+  // The posts by where their texts begin. The first hit at or after a
+  // post's start is found once and kept: it serves every later post that
+  // begins before it, so the bytes are searched once however the texts lie.
+  std::vector<uint16_t> by_start(count);
+  for (uint16_t i = 0; i < count; ++i) by_start[i] = i;
+  std::stable_sort(by_start.begin(), by_start.end(),
+                   [table](uint16_t a, uint16_t b) { return table[a].h.memo_block < table[b].h.memo_block; });
+  const ws_Finder finder(word);
+  const uint8_t* const base = memo.data();
+  const uint8_t* const end = base + memo.size();
+  const uint8_t* hit = nullptr;  // first hit at or after the last start searched from
+  for (uint16_t i : by_start) {
+    const PostHeader& p = table[i].h;
+    const uint64_t start = static_cast<uint64_t>(p.memo_block) * kMemoBlockSize;
+    if (start >= memo.size()) continue;
+    const uint8_t* const from = base + start;
+    if (hit == nullptr || hit < from) hit = finder.Find(from, end);
+    if (hit == end) continue;
+    // Inside the post's reach, and before the end of its text.
+    const uint64_t reach = std::min<uint64_t>(memo.size(), ws_ReachEnd(p.memo_block, p.block_count));
+    if (static_cast<uint64_t>(hit - base) + word.size() > reach) continue;
+    if (std::memchr(from, kEndOfText, static_cast<std::size_t>(hit - from)) != nullptr) continue;
+    (*holds)[i] = 1;
+  }
+}
 
 bool PostTextHolds(std::span<const uint8_t> memo, uint16_t memo_block, uint16_t block_count,
                    std::string_view word) {
-  if (word.empty() || word.size() > kLongestWord) return false;
+  if (word.empty() || word.size() > kLongestSearchWord) return false;
   // Every run of the word's length that lies wholly inside one pair of
   // blocks is tried; with words of at most 16 bytes these are all the runs
   // of the post's blocks, so the pairs come down to one stretch of bytes.

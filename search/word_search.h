@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
+
+#include "issue/post_header.h"
 
 // Opens the current issue's memo file by name, reads the part the selected
 // posts can reach into memory once, narrows the selection by g_criteria's
@@ -18,7 +21,12 @@ void WordSearch();
 // Fuzz targets and benchmarks call it directly.
 void NarrowByWord(std::span<const uint8_t> memo);
 
-// Whether the text of one post holds word (1 to 16 bytes, none of them 26):
+// The longest word a text search takes: every run of up to this many bytes
+// within a post's blocks lies wholly inside one of its block pairs, so the
+// rule below stays the rule of the pairs. The search dialog's field takes 16.
+constexpr std::size_t kLongestSearchWord = 512;
+
+// Whether the text of one post holds word (1 to 512 bytes, none of them 26):
 // the blocks from memo_block on, block_count of them (two when the count is
 // 0, as the pair read of the first block takes two), looked at in windows of
 // two blocks that overlap by one, so that a word across a block boundary is
@@ -26,3 +34,11 @@ void NarrowByWord(std::span<const uint8_t> memo);
 // memo_block beyond memo finds nothing.
 bool PostTextHolds(std::span<const uint8_t> memo, uint16_t memo_block, uint16_t block_count,
                    std::string_view word);
+
+// PostTextHolds for every post of a table at once: (*holds)[i] is 1 when
+// table[i]'s text holds word. The memo bytes are passed over once, looking
+// for one rare byte of the word with memchr; each hit then goes to the
+// posts whose text it lies in. For many posts and a rare word this costs
+// little more than reading the bytes.
+void PostsHoldingWord(std::span<const uint8_t> memo, const PostPlace* table, uint16_t count,
+                      std::string_view word, std::vector<uint8_t>* holds);
