@@ -49,9 +49,13 @@ std::string ChainBoxReferenceLabel(std::string_view current_issue_name, const Po
 }
 
 std::string ExportFileName(std::string_view issue_name, const PostHeader& p) {
+  return ExportFileName(issue_name, p, g_edition->multi_issue);
+}
+
+std::string ExportFileName(std::string_view issue_name, const PostHeader& p, bool four_digits) {
   std::string name(pn_Chars(issue_name, 6, 2));
   name += pn_Chars(issue_name, 3, 2);
-  name += g_edition->multi_issue ? ZeroPad(p.category, 4) : std::to_string(p.category);
+  name += four_digits ? ZeroPad(p.category, 4) : std::to_string(p.category);
   name += "." + ZeroPad(p.post_number, 3);
   std::replace(name.begin(), name.end(), '/', '_');
   return name;

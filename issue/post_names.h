@@ -42,6 +42,8 @@ std::string ChainBoxReferenceLabel(std::string_view current_issue_name, const Po
 // of the issue name becomes "_", so the file always lands in the current
 // directory. E-WIRLO keeps this name as the list's post label.
 std::string ExportFileName(std::string_view issue_name, const PostHeader& p);
+// The same for either edition: four_digits for E-WIRLO's category.
+std::string ExportFileName(std::string_view issue_name, const PostHeader& p, bool four_digits);
 
 // Whether the post list's key line carries the " ??? " mark: only for the
 // forum's first issue, "1997-01".

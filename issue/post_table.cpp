@@ -80,16 +80,20 @@ void OrderPostTable(PostPlace* table, uint16_t count, PostOrderWork& work) {
 }
 
 PostTableResult CheckPostTable(std::span<const uint8_t> dbf, DbfHeader* header) {
-  PostTableResult res{};
   const auto size = static_cast<uint32_t>(std::min<std::size_t>(dbf.size(), UINT32_MAX));
   if (size >= kDbfHeaderBytes) DbfParseHeader(dbf.data(), header);
-  res.header = *header;
-  res.header_problem = DbfCheckHeader(*header, size);
+  return JudgePostTable(*header, size);
+}
+
+PostTableResult JudgePostTable(const DbfHeader& header, uint32_t file_size) {
+  PostTableResult res{};
+  res.header = header;
+  res.header_problem = DbfCheckHeader(header, file_size);
   if (res.header_problem != DbfProblem::kNone) {
     res.problem = PostTableProblem::kHeader;
     return res;
   }
-  res.records = DbfRecordCount(size, *header);
+  res.records = DbfRecordCount(file_size, header);
   if (res.records > kMostPosts) res.problem = PostTableProblem::kTooManyPosts;
   return res;
 }

@@ -53,6 +53,9 @@ template <typename Each>
 PostTableResult ReadPostTable(std::span<const uint8_t> dbf, uint32_t next_free, bool ordered,
                               std::vector<PostPlace>* table, PostOrderWork& work, Each each);
 PostTableResult CheckPostTable(std::span<const uint8_t> dbf, DbfHeader* header);
+// The same judgement from the header alone (its first 12 bytes read, or
+// zeros for a file shorter than that) and the file's size.
+PostTableResult JudgePostTable(const DbfHeader& header, uint32_t file_size);
 
 template <typename Each>
 PostTableResult ReadPostTable(std::span<const uint8_t> dbf, uint32_t next_free, bool ordered,

@@ -260,3 +260,14 @@ std::span<const uint8_t> PostTextBytes(std::span<const uint8_t> memo, uint16_t m
   if (block_count != 0) end = std::min<uint64_t>(end, start + static_cast<uint64_t>(block_count) * kMemoBlockSize);
   return memo.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
+
+std::string PostLineBytes(std::span<const uint8_t> memo, uint16_t memo_block, uint16_t block_count) {
+  const std::span<const uint8_t> text = PostTextBytes(memo, memo_block, block_count);
+  LineBreaker b;
+  StartLines(&b, true);
+  // Fed in pieces of 32-bit length, however long the text.
+  for (std::size_t at = 0; at < text.size() && !b.ended; at += 1u << 20)
+    FeedLines(&b, text.data() + at, static_cast<uint32_t>(std::min<std::size_t>(text.size() - at, 1u << 20)));
+  FinishLines(&b);
+  return std::move(b.out);
+}

@@ -75,3 +75,7 @@ inline void BlankLineFeedColumn(std::string& line) {
 // including the block that holds the end-of-text byte, at most to the end
 // of memo. The line rule stops at the end-of-text byte inside them.
 std::span<const uint8_t> PostTextBytes(std::span<const uint8_t> memo, uint16_t memo_block, uint16_t block_count);
+
+// E-WIRLO's lines of a post straight from its memo bytes in memory: what
+// PrepareText leaves in the line file (80 characters and CR LF a line).
+std::string PostLineBytes(std::span<const uint8_t> memo, uint16_t memo_block, uint16_t block_count);

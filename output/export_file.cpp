@@ -4,6 +4,8 @@
 // g_edition.
 #include "output/export_file.h"
 
+#include <algorithm>
+
 #include "issue/issue_state.h"
 #include "issue/post_names.h"
 #include "issue/prepare_text.h"
@@ -12,6 +14,22 @@
 #include "screen/edition.h"
 
 ExportState g_export{};
+
+namespace {
+
+// The end of a replacement: committed when everything went in, else given
+// up, with the cause of the failure in the result.
+void ef_Finish(FileReplacement& out, int rc, ExportResult* result) {
+  if (rc == kDosOk) rc = DosReplaceCommit(&out);
+  if (rc != kDosOk) {
+    DosReplaceAbandon(&out);
+    result->cause = out.cause;
+    result->dos_error = rc;
+    result->host_error = out.host_error;
+  }
+}
+
+}  // namespace
 
 PostHeader ExportedHeader(uint16_t post) {
   return g_edition->multi_issue ? g_text.current_post_header : Post(post);
@@ -39,12 +57,18 @@ ExportResult WriteExportFile(uint16_t post, std::string_view directory) {
     rc = DosReplaceWrite(&out, buf, got);
   }
   DosCheck(DosClose(lines));
-  if (rc == kDosOk) rc = DosReplaceCommit(&out);
-  if (rc != kDosOk) {
-    DosReplaceAbandon(&out);
-    result.cause = out.cause;
-    result.dos_error = rc;
-    result.host_error = out.host_error;
+  ef_Finish(out, rc, &result);
+  return result;
+}
+
+ExportResult WriteExportBytes(std::string_view directory, const std::string& file, std::string_view lines) {
+  ExportResult result{file, ReplaceCause::kNone, 0, 0};
+  FileReplacement out;
+  int rc = DosReplaceBegin(directory, file, &out);
+  for (std::size_t at = 0; rc == kDosOk && at < lines.size(); at += 1u << 20) {
+    const std::size_t n = std::min<std::size_t>(lines.size() - at, 1u << 20);
+    rc = DosReplaceWrite(&out, lines.data() + at, static_cast<uint32_t>(n));
   }
+  ef_Finish(out, rc, &result);
   return result;
 }

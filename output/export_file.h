@@ -37,3 +37,9 @@ PostHeader ExportedHeader(uint16_t post);
 // preparation or of the line file ends the program with the run-time error
 // report, as every unexpected file error does.
 ExportResult WriteExportFile(uint16_t post, std::string_view directory);
+
+// The same file from lines made already (80 characters and CR LF each, as
+// BreakLines writes them), under the name file, in directory. For programs
+// that break the lines themselves; nothing is prepared, nothing ends the
+// program.
+ExportResult WriteExportBytes(std::string_view directory, const std::string& file, std::string_view lines);

@@ -73,6 +73,15 @@ std::string Cp437FromUtf8(std::string_view s) {
   return out;
 }
 
+bool IsUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t len = 1;
+    if (cp_Decode(s, i, &len) < 0) return false;
+    i += len;
+  }
+  return true;
+}
+
 bool Cp437FromUtf8Exact(std::string_view s, std::string* out) {
   out->clear();
   for (std::size_t i = 0; i < s.size();) {

@@ -22,6 +22,9 @@ std::string Cp437FromUtf8(std::string_view utf8);
 // that code page 437 has no byte for.
 bool Cp437FromUtf8Exact(std::string_view utf8, std::string* out);
 
+// Whether the bytes are valid UTF-8.
+bool IsUtf8(std::string_view s);
+
 // Code page 437 bytes to UTF-8, every byte as its glyph (controls included).
 std::string Utf8FromCp437(std::string_view cp437);
 

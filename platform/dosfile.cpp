@@ -17,8 +17,8 @@
 #include "platform/platform.h"
 
 DosFault g_dos_fault;
-DosCallCounts g_dos_counts;
-DosFailure g_dos_failure;
+thread_local DosCallCounts g_dos_counts;
+thread_local DosFailure g_dos_failure;
 
 namespace {
 

@@ -96,20 +96,22 @@ struct DosCallCounts {
   int calls[kDosOpKinds];  // calls of each kind, failed ones included
   int faults;              // calls the injected failure answered
 };
-extern DosCallCounts g_dos_counts;
+// Counted per thread: wirlo reads its issues on several threads at once.
+extern thread_local DosCallCounts g_dos_counts;
 
 // Whether the injected failure hits this call of kind op (and with which
 // code); for host file operations outside this file.
 bool DosFaultHits(DosOp op, int* code);
 
-// The last host file operation, when it failed: its DOS error, the host's
-// errno (0: it did not fail, or the failure was injected) and the file's
-// name. The run-time error report names it on standard error.
+// The last host file operation of the thread, when it failed: its DOS
+// error, the host's errno (0: it did not fail, or the failure was injected)
+// and the file's name. The run-time error report names it on standard
+// error. Per thread, as the counts: wirlo reads issues on several threads.
 struct DosFailure {
   int dos_error = 0;
   int host_error = 0;
   std::string name;
 };
-extern DosFailure g_dos_failure;
+extern thread_local DosFailure g_dos_failure;
 // Notes a failure of a host file operation outside this file.
 void DosNoteFailure(int dos_error, int host_error, std::string_view name);

@@ -4,20 +4,17 @@
 
 #include "screen/toolkit.h"
 
+uint8_t UpperCaseGermanByte(uint8_t c) {
+  if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 32);
+  if (c == 129) return 154;  // ü → Ü
+  if (c == 132) return 142;  // ä → Ä
+  if (c == 148) return 153;  // ö → Ö
+  return c;
+}
+
 std::string UpperCaseGerman(std::string_view s) {
   std::string out(s);
-  for (char& ch : out) {
-    auto c = static_cast<uint8_t>(ch);
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<uint8_t>(c - 32);
-    else if (c == 129)
-      c = 154;  // ü → Ü
-    else if (c == 132)
-      c = 142;  // ä → Ä
-    else if (c == 148)
-      c = 153;  // ö → Ö
-    ch = static_cast<char>(c);
-  }
+  for (char& ch : out) ch = static_cast<char>(UpperCaseGermanByte(static_cast<uint8_t>(ch)));
   return out;
 }
 

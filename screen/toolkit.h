@@ -69,6 +69,8 @@ void SetDigitsOnlyInput();
 
 // Text functions on code page 437 strings.
 std::string UpperCaseGerman(std::string_view s);
+// The same for one byte.
+uint8_t UpperCaseGermanByte(uint8_t c);
 std::string ZeroPad(uint16_t value, int width);
 std::string PadRight(std::string_view s, int width);
 // Decimal text, right-aligned in width columns (wider numbers take more room),

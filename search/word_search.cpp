@@ -15,6 +15,7 @@
 #include "platform/dosfile.h"
 #include "platform/program_end.h"
 #include "screen/progress_bar.h"
+#include "screen/toolkit.h"
 #include "search/criteria.h"
 #include "search/selection.h"
 
@@ -89,6 +90,34 @@ struct ws_Finder {
 };
 
 }  // namespace
+
+int FileHoldsWord(std::string_view name, std::string_view word, bool fold, bool* holds) {
+  *holds = false;
+  if (word.empty() || word.size() > kLongestSearchWord) return kDosOk;
+  DosFile f;
+  if (int err = DosOpenRead(name, &f)) return err;
+  constexpr uint32_t kPiece = 64 * 1024;
+  thread_local std::unique_ptr<uint8_t[]> buffer;
+  if (!buffer) buffer = std::make_unique_for_overwrite<uint8_t[]>(kPiece + kLongestSearchWord);
+  const ws_Finder finder(word);
+  std::size_t kept = 0;
+  for (;;) {
+    uint32_t got = 0;
+    if (int err = DosRead(f, buffer.get() + kept, kPiece, &got)) return err;
+    if (got == 0) return kDosOk;
+    uint8_t* const from = buffer.get() + kept;
+    if (fold)
+      for (uint8_t* p = from; p != from + got; ++p) *p = UpperCaseGermanByte(*p);
+    const std::size_t have = kept + got;
+    const uint8_t* const end = buffer.get() + have;
+    if (finder.Find(buffer.get(), end) != end) {
+      *holds = true;
+      return kDosOk;
+    }
+    kept = std::min(have, word.size() - 1);
+    std::memmove(buffer.get(), end - kept, kept);
+  }
+}
 
 void PostsHoldingWord(std::span<const uint8_t> memo, const PostPlace* table, uint16_t count,
                       std::string_view word, std::vector<uint8_t>* holds) {

@@ -100,9 +100,10 @@ std::string ScreenDump() {
   return out;
 }
 
-void ExpectScreen(const std::string& name) {
+void ExpectScreen(const std::string& name) { ExpectGolden(name, ScreenDump()); }
+
+void ExpectGolden(const std::string& name, const std::string& now) {
   std::string file = std::string(WIRLO_SOURCE_DIR) + "/tests/golden/" + name + ".txt";
-  std::string now = ScreenDump();
   const char* update = std::getenv("WIRLO_UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
@@ -110,10 +111,10 @@ void ExpectScreen(const std::string& name) {
     return;
   }
   std::ifstream f(file, std::ios::binary);
-  ASSERT_TRUE(f.good()) << "no golden screen " << file << " (run with WIRLO_UPDATE_GOLDEN=1)";
+  ASSERT_TRUE(f.good()) << "no golden file " << file << " (run with WIRLO_UPDATE_GOLDEN=1)";
   std::stringstream ss;
   ss << f.rdbuf();
-  EXPECT_EQ(ss.str(), now) << "screen differs from " << file;
+  EXPECT_EQ(ss.str(), now) << "differs from " << file;
 }
 
 int SirenCount() {

@@ -58,6 +58,8 @@ std::string ScreenDump();
 // Compares the screen with tests/golden/NAME.txt; with WIRLO_UPDATE_GOLDEN=1
 // in the environment it writes the file instead.
 void ExpectScreen(const std::string& name);
+// The same for any text: tests/golden/NAME.txt (NAME may hold a folder).
+void ExpectGolden(const std::string& name, const std::string& text);
 
 // Sounds heard since the platform was installed.
 int SirenCount();    // each siren reaches 2000 Hz three times

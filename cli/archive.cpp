@@ -1,0 +1,191 @@
+// Finding and reading the issues of an archive, and post labels.
+#include "cli/archive.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "issue/dbf.h"
+#include "issue/select.h"
+#include "platform/dosfile.h"
+#include "platform/host_tree.h"
+
+namespace {
+
+bool ar_SameNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+std::string ar_DosReason(int err) {
+  switch (err) {
+    case kDosFileNotFound:
+    case kDosPathNotFound:
+      return "no such file";
+    case kDosAccessDenied:
+      return "not a readable regular file";
+    case kDosNotEnoughMemory:
+      return "not enough memory to map it";
+    default:
+      return "cannot be read (DOS error " + std::to_string(err) + ")";
+  }
+}
+
+std::string ar_HeaderReason(const PostTableResult& r) {
+  switch (r.header_problem) {
+    case DbfProblem::kTooShort:
+      return "too short for a dBASE header";
+    case DbfProblem::kHeaderBeyondEnd:
+      return "header length " + std::to_string(r.header.header_length) + " reaches beyond the end of the file";
+    case DbfProblem::kZeroRecordLength:
+    case DbfProblem::kRecordTooShort:
+      return "records of " + std::to_string(r.header.record_length) + " bytes, an issue's have at least " +
+             std::to_string(kMinRecordLength) + ": not an issue of the forum";
+    case DbfProblem::kNone:
+      break;
+  }
+  return "damaged";
+}
+
+bool ar_Judged(const ArchiveIssue& issue, const PostTableResult& r, std::string* problem) {
+  if (r.problem == PostTableProblem::kHeader) {
+    *problem = issue.dbf_path + ": " + ar_HeaderReason(r);
+    return false;
+  }
+  if (r.problem == PostTableProblem::kTooManyPosts) {
+    *problem = issue.dbf_path + ": " + std::to_string(r.records) + " records, more than the 65535 a table holds";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Archive FindArchive(const std::string& dir, bool recursive) {
+  Archive a;
+  a.dir = dir.empty() ? "." : dir;
+  std::vector<HostTreeEntry> dbfs, dbts;
+  for (HostTreeEntry& e : ListHostTree(a.dir, "*.DB?", recursive, &a.problems)) {
+    const std::string_view ext = std::string_view(e.name).substr(e.name.size() - 4);
+    if (ar_SameNoCase(ext, ".DBF")) dbfs.push_back(std::move(e));
+    else if (ar_SameNoCase(ext, ".DBT")) dbts.push_back(std::move(e));
+  }
+  for (std::size_t i = 0; i < dbfs.size(); ++i) {
+    const HostTreeEntry& e = dbfs[i];
+    // The same name in two spellings in one directory is one issue: the
+    // first (by byte order) is read, as DOS would find one file.
+    if (i > 0 && dbfs[i - 1].dir == e.dir && ar_SameNoCase(dbfs[i - 1].name, e.name)) continue;
+    ArchiveIssue is;
+    is.name = e.name.substr(0, e.name.size() - 4);
+    const std::string rel_dir = HostTreePath(a.dir, e.dir);
+    is.dbf_path = HostTreePath(rel_dir, e.name);
+    if (!e.is_regular) is.problem = is.dbf_path + ": not a regular file";
+    for (const HostTreeEntry& m : dbts)
+      if (m.dir == e.dir && ar_SameNoCase(m.name.substr(0, m.name.size() - 4), is.name)) {
+        is.dbt_path = HostTreePath(rel_dir, m.name);
+        break;
+      }
+    if (is.problem.empty() && is.dbt_path.empty()) is.problem = is.dbf_path + ": no " + is.name + ".DBT beside it";
+    a.issues.push_back(std::move(is));
+  }
+  std::stable_sort(a.issues.begin(), a.issues.end(), [](const ArchiveIssue& x, const ArchiveIssue& y) {
+    const uint32_t kx = IssueKey(x.name), ky = IssueKey(y.name);
+    if (kx != ky) return kx < ky;
+    if (x.name != y.name) return x.name < y.name;
+    return x.dbf_path < y.dbf_path;
+  });
+  return a;
+}
+
+bool LoadIssue(const ArchiveIssue& issue, bool want_memo, bool want_dates, LoadedIssue* out,
+               std::string* problem) {
+  out->table.clear();
+  out->dates.clear();
+  out->memo.size = 0;
+  if (!issue.problem.empty()) {
+    *problem = issue.problem;
+    return false;
+  }
+  // The .DBF is needed only while the table is made: one buffer a thread.
+  thread_local FileBytes dbf;
+  if (int err = ReadFileBytes(issue.dbf_path, &dbf)) {
+    *problem = issue.dbf_path + ": " + ar_DosReason(err);
+    return false;
+  }
+  uint32_t next_free = 0;
+  const std::string dbt = issue.dbt_path;
+  if (want_memo) {
+    if (int err = ReadFileBytes(dbt, &out->memo)) {
+      *problem = issue.dbt_path + ": " + ar_DosReason(err);
+      return false;
+    }
+    const uint8_t* m = out->memo.data.get();
+    if (out->memo.size >= 4)
+      next_free = m[0] | m[1] << 8 | static_cast<uint32_t>(m[2]) << 16 | static_cast<uint32_t>(m[3]) << 24;
+  } else {
+    DosFile f;
+    int err = DosOpenRead(dbt, &f);
+    if (err == kDosOk) err = DbtReadNextFree(f, &next_free);
+    if (err != kDosOk) {
+      *problem = issue.dbt_path + ": " + ar_DosReason(err);
+      return false;
+    }
+  }
+  const PostTableResult r = ReadPostTable(dbf.bytes(), next_free, UsesOrderedInsertion(issue.name), &out->table,
+                                          out->order, [&](uint16_t, const uint8_t* rec, uint32_t len) {
+                                            if (want_dates) out->dates.push_back(DbfPostDate(rec, len));
+                                          });
+  return ar_Judged(issue, r, problem);
+}
+
+bool CheckIssue(const ArchiveIssue& issue, std::string* problem) {
+  if (!issue.problem.empty()) {
+    *problem = issue.problem;
+    return false;
+  }
+  DosFile f;
+  uint32_t size = 0;
+  DbfHeader h{};
+  int err = DosOpenRead(issue.dbf_path, &f);
+  if (err == kDosOk) err = DosFileSize(f, &size);
+  if (err == kDosOk && size >= kDbfHeaderBytes) err = DbfReadHeader(f, &h);
+  if (err != kDosOk) {
+    *problem = issue.dbf_path + ": " + ar_DosReason(err);
+    return false;
+  }
+  return ar_Judged(issue, JudgePostTable(h, size), problem);
+}
+
+bool ParseLabel(std::string_view label, PostName* out) {
+  const std::size_t n_dash = label.rfind('-');
+  if (n_dash == std::string_view::npos || n_dash == 0) return false;
+  const std::size_t c_dash = label.rfind('-', n_dash - 1);
+  if (c_dash == std::string_view::npos || c_dash == 0) return false;
+  auto number = [](std::string_view s, uint16_t* v) {
+    if (s.empty() || s.size() > 5) return false;
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size() || value > 65535) return false;
+    *v = static_cast<uint16_t>(value);
+    return true;
+  };
+  PostName p;
+  p.issue = std::string(label.substr(0, c_dash));
+  if (!number(label.substr(c_dash + 1, n_dash - c_dash - 1), &p.category)) return false;
+  if (!number(label.substr(n_dash + 1), &p.number)) return false;
+  *out = p;
+  return true;
+}
+
+std::string PostNumberText(const PostName& n) {
+  std::string number = std::to_string(n.number);
+  if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
+  return std::to_string(n.category) + "-" + number;
+}
+
+int FindArchiveIssue(const Archive& a, std::string_view name) {
+  for (std::size_t i = 0; i < a.issues.size(); ++i)
+    if (a.issues[i].name == name) return static_cast<int>(i);
+  return -1;
+}

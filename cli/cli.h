@@ -1,0 +1,70 @@
+// wirlo: the archive of forum issues from the shell. One entry for the
+// program and the tests: the arguments in, text out to two streams, the exit
+// status back (0 found, 1 nothing found, 2 an error, as grep).
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/archive.h"
+#include "cli/text_out.h"
+
+constexpr int kCliFound = 0;
+constexpr int kCliNone = 1;
+constexpr int kCliError = 2;
+
+int WirloMain(int argc, char** argv, std::FILE* out, std::FILE* err);
+
+// What the command line asked for.
+struct CliOptions {
+  std::string command;  // list, grep, show, thread, export
+  std::string dir = ".";
+  bool recursive = false;
+  TextForm form{};
+  // grep
+  bool ignore_case = false, labels_only = false, count_only = false, line_numbers = false;
+  std::string pseudonym, topic;  // code page 437
+  bool infos = false, fragen = false, antworten = false;
+  uint16_t answers_to = 0;
+  std::string word;  // code page 437; empty = none
+  // export
+  std::string to_dir = ".";
+  std::vector<std::string> args;  // ISSUE or LABEL arguments
+};
+
+// The run of one subcommand: the options, the streams, and the status so far
+// (an error anywhere makes it 2 at the end).
+struct CliRun {
+  const CliOptions& o;
+  std::FILE* out;
+  std::FILE* err;
+  bool failed = false;
+
+  void Problem(const std::string& text);  // "wirlo: text" on stderr; the run ends with 2
+  void Write(const std::string& text);
+};
+
+int RunList(CliRun& run);
+int RunGrep(CliRun& run);
+int RunShow(CliRun& run);
+int RunThread(CliRun& run);
+int RunExport(CliRun& run);
+
+// Shared by the subcommands.
+std::string PostLine(const std::string& issue, const PostHeader& p, bool utf8);
+std::string PostJson(const std::string& issue, const ArchiveIssue& where, const PostHeader& p,
+                     const std::string& date);
+// The issues the ISSUE arguments name (all when none); unknown names are
+// problems.
+std::vector<int> ChosenIssues(CliRun& run, const Archive& a);
+// A post named by a label, its issue read with the memo file.
+struct LabelledPost {
+  int issue = -1;
+  LoadedIssue loaded;
+  uint16_t index = 0;
+};
+// False, with the problem reported, when the label is malformed or names
+// no post of the archive.
+bool FindLabel(CliRun& run, const Archive& a, const std::string& label, LabelledPost* out);
+// The archive of -C and -r, its unreadable directories reported.
+Archive OpenArchive(CliRun& run);

@@ -1,0 +1,112 @@
+// wirlo show and wirlo export: posts named by label, as the viewer shows
+// them, or into the export file the readers write.
+#include <cstring>
+#include <string>
+
+#include "cli/cli.h"
+#include "issue/post_lookup.h"
+#include "issue/post_names.h"
+#include "issue/prepare_text.h"
+#include "output/export_file.h"
+
+bool FindLabel(CliRun& run, const Archive& a, const std::string& label, LabelledPost* out) {
+  PostName name;
+  if (!ParseLabel(label, &name)) {
+    run.Problem(label + ": not a post label (ISSUE-CATEGORY-NUMBER, as 1997-03-1000-005)");
+    return false;
+  }
+  out->issue = FindArchiveIssue(a, name.issue);
+  if (out->issue < 0) {
+    run.Problem(label + ": no issue " + name.issue + " in " + a.dir);
+    return false;
+  }
+  std::string problem;
+  if (!LoadIssue(a.issues[static_cast<std::size_t>(out->issue)], true, false, &out->loaded, &problem)) {
+    run.Problem(problem);
+    return false;
+  }
+  const auto count = static_cast<uint16_t>(out->loaded.table.size());
+  out->index = FindPostIn(out->loaded.table.data(), count, name.category, name.number);
+  if (out->index == kNoPostFound) {
+    run.Problem(label + ": issue " + name.issue + " has no post " + PostNumberText(name));
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Each post the LABEL arguments name, with its issue's name and its memo
+// file; true when there was one.
+template <typename Each>
+bool sh_EachLabel(CliRun& run, const Archive& a, Each each) {
+  bool any = false;
+  for (const std::string& label : run.o.args) {
+    LabelledPost lp;
+    if (!FindLabel(run, a, label, &lp)) continue;
+    any = each(a.issues[static_cast<std::size_t>(lp.issue)].name, lp.loaded.table[lp.index].h,
+               lp.loaded.memo.bytes()) || any;
+  }
+  return any;
+}
+
+}  // namespace
+
+int RunShow(CliRun& run) {
+  const Archive a = OpenArchive(run);
+  bool first = true;
+  const bool any = sh_EachLabel(run, a, [&](const std::string& issue, const PostHeader& p,
+                                            std::span<const uint8_t> memo) {
+    const bool utf8 = run.o.form.utf8;
+    // The viewer's header row from its seventh column, behind the label.
+    std::string title = ViewerTitle(issue, p);
+    title.resize(std::max<std::size_t>(title.size(), 36), ' ');
+    std::string text = first ? "" : "\n";
+    text += Shown(std::string(Trimmed(PostLabel(issue, p) + "  " + title + ViewerByline(p) + std::string(Pseudonym(p)))), utf8) + "\n";
+    for (const std::string& line : PostLines(memo, p)) text += Shown(line, utf8) + "\n";
+    run.Write(text);
+    first = false;
+    return true;
+  });
+  return any ? kCliFound : kCliNone;
+}
+
+namespace {
+
+std::string sh_Cause(const ExportResult& r) {
+  if (r.host_error != 0) return std::strerror(r.host_error);
+  switch (r.cause) {
+    case ReplaceCause::kReadOnly:
+      return "the file system is read-only";
+    case ReplaceCause::kDiskFull:
+      return "the disk is full";
+    case ReplaceCause::kDirectoryOfName:
+      return "a directory has that name";
+    case ReplaceCause::kNoPermission:
+      return "the directory may not be written";
+    default:
+      return "DOS error " + std::to_string(r.dos_error);
+  }
+}
+
+}  // namespace
+
+int RunExport(CliRun& run) {
+  const Archive a = OpenArchive(run);
+  const std::string dir = run.o.to_dir == "." ? "" : run.o.to_dir;
+  ReplaceRemoveAbandoned(dir);
+  const bool any = sh_EachLabel(run, a, [&](const std::string& issue, const PostHeader& p,
+                                            std::span<const uint8_t> memo) {
+    // E-WIRLO's lines and name: what its E writes for this post.
+    const ExportResult r =
+        WriteExportBytes(dir, ExportFileName(issue, p, true), PostLineBytes(memo, p.memo_block, p.block_count));
+    const std::string path = dir.empty() ? r.file : dir + (dir.ends_with('/') ? "" : "/") + r.file;
+    if (r.cause != ReplaceCause::kNone) {
+      run.Problem(path + ": " + sh_Cause(r));
+      return false;
+    }
+    run.Write(Shown(path, run.o.form.utf8) + "\n");
+    return true;
+  });
+  return any ? kCliFound : kCliNone;
+}

@@ -1,0 +1,77 @@
+// The walk of a directory tree and the locale's charset.
+#include "platform/host_tree.h"
+
+#include <dirent.h>
+#include <langinfo.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "platform/dosfile.h"
+
+std::string HostTreePath(const std::string& dir, std::string_view name) {
+  if (dir.empty() || dir == ".") return std::string(name);
+  return dir + (dir.back() == '/' ? "" : "/") + std::string(name);
+}
+
+namespace {
+
+struct ht_Walk {
+  std::string_view pattern;
+  bool recursive;
+  std::vector<std::string>* unreadable;
+  std::set<std::pair<dev_t, ino_t>> entered;
+  std::vector<HostTreeEntry> found;
+};
+
+// rel: the directory below the start, "" or "a/b/".
+void ht_Enter(ht_Walk& w, const std::string& start, const std::string& rel) {
+  const std::string dir = HostTreePath(start, rel.empty() ? "." : rel);
+  struct stat self {};
+  if (stat(dir.c_str(), &self) != 0 || !w.entered.insert({self.st_dev, self.st_ino}).second) return;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) {
+    w.unreadable->push_back(dir);
+    return;
+  }
+  std::vector<std::string> subdirs;
+  std::vector<HostTreeEntry> here;
+  while (dirent* e = readdir(d)) {
+    const std::string_view n = e->d_name;
+    if (n == "." || n == "..") continue;
+    const std::string path = dir + "/" + e->d_name;
+    struct stat st {};
+    const bool ok = stat(path.c_str(), &st) == 0;  // a link counts as what it leads to
+    if (ok && S_ISDIR(st.st_mode)) {
+      if (w.recursive) subdirs.push_back(rel + e->d_name + "/");
+      continue;
+    }
+    if (DosPatternMatch(w.pattern, n)) here.push_back({rel, std::string(n), ok && S_ISREG(st.st_mode)});
+  }
+  closedir(d);
+  std::sort(here.begin(), here.end(), [](const HostTreeEntry& a, const HostTreeEntry& b) { return a.name < b.name; });
+  w.found.insert(w.found.end(), here.begin(), here.end());
+  std::sort(subdirs.begin(), subdirs.end());
+  for (const std::string& s : subdirs) ht_Enter(w, start, s);
+}
+
+}  // namespace
+
+std::vector<HostTreeEntry> ListHostTree(const std::string& dir, std::string_view pattern, bool recursive,
+                                        std::vector<std::string>* unreadable) {
+  ht_Walk w{pattern, recursive, unreadable, {}, {}};
+  ht_Enter(w, dir.empty() ? std::string(".") : dir, "");
+  return w.found;
+}
+
+bool HostLocaleIsUtf8() {
+  std::setlocale(LC_CTYPE, "");
+  const char* set = nl_langinfo(CODESET);
+  const bool utf8 = set != nullptr && std::strcmp(set, "UTF-8") == 0;
+  std::setlocale(LC_CTYPE, "C");
+  return utf8;
+}

@@ -1,0 +1,31 @@
+// The directories of an archive walked, subdirectories included, and the
+// charset of the user's locale: what a program that reads a whole archive
+// from the shell needs of the host.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+// An entry found by ListHostTree.
+struct HostTreeEntry {
+  std::string dir;   // the directory below the starting one: "" for it, else "a/b/"
+  std::string name;  // the entry's name in it
+  bool is_regular;   // a regular file (after following a symbolic link)
+};
+
+// The entries of dir whose names match a DOS pattern ("*.DBF", without
+// regard to case), every kind of entry but directories; with `recursive`
+// those of every subdirectory too. Symbolic links to directories are
+// followed, but every directory is entered once, so a link that leads back
+// up ends nowhere. Sorted by directory, then name. Directories that cannot
+// be read go into *unreadable.
+std::vector<HostTreeEntry> ListHostTree(const std::string& dir, std::string_view pattern, bool recursive,
+                                        std::vector<std::string>* unreadable);
+
+// The path of an entry found from dir: dir and the relative path joined
+// ("." and "a/x" give "a/x", "d" and "a/x" give "d/a/x").
+std::string HostTreePath(const std::string& dir, std::string_view name);
+
+// Whether the environment's locale writes text in UTF-8 (LC_ALL, LC_CTYPE,
+// LANG, as the C library reads them).
+bool HostLocaleIsUtf8();

@@ -1,0 +1,405 @@
+// wirlo, the archive from the shell: every command on the sample archive
+// against golden outputs, the criteria rules, the threads of the sample
+// chains, damaged and foreign files among good ones, nested directories,
+// the exit statuses, the export beside the reader's, and one run of the
+// real program piped on as to less.
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "issue/issue_state.h"
+#include "issue/post_lookup.h"
+#include "issue/prepare_text.h"
+#include "output/export_file.h"
+#include "platform/cp437.h"
+#include "search/word_search.h"
+#include "support/criteria_cases.h"
+#include "support/post_fixture.h"
+#include "support/screen_test.h"
+#include "tools/lib/issue_writer.h"
+#include "tools/lib/samples.h"
+
+namespace {
+
+struct CliResult {
+  int status;
+  std::string out, err;
+};
+
+std::string cl_Slurp(std::FILE* f) {
+  std::string s;
+  std::rewind(f);
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
+  std::fclose(f);
+  return s;
+}
+
+CliResult RunWirlo(const std::vector<std::string>& args) {
+  std::vector<std::string> words{"wirlo"};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const int status = WirloMain(static_cast<int>(words.size()), argv.data(), out, err);
+  return {status, cl_Slurp(out), cl_Slurp(err)};
+}
+
+// An issue written into dir, which is made first.
+bool WriteInto(const std::string& dir, const std::string& name, const IssueFiles& files) {
+  std::filesystem::create_directories(dir);
+  return WriteIssue(name, files, dir);
+}
+
+// The sample archive written into the current directory.
+void WriteSamples() {
+  for (const auto& [name, files] : BuildSampleArchive()) ASSERT_TRUE(WriteIssue(name, files));
+}
+
+class CliTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    WriteSamples();
+  }
+};
+
+TEST_F(CliTest, EveryCommandOnTheSampleArchiveGivesItsGoldenOutput) {
+  const struct {
+    const char* golden;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"list", {"list"}},
+      {"list_json", {"--json", "list"}},
+      {"list_issue", {"list", "1997-02"}},
+      {"list_issue_json", {"list", "--json", "1997-01"}},
+      {"grep", {"grep", "Drucker"}},
+      {"grep_json", {"grep", "--json", "Drucker", "1997-03"}},
+      {"grep_count", {"grep", "-c", "Modem"}},
+      {"grep_count_json", {"--json", "grep", "-c", "Modem"}},
+      {"grep_labels_ignore_case", {"grep", "-il", "hieroglyphen"}},
+      {"grep_lines", {"grep", "-n", "Treiber", "1997-02"}},
+      {"grep_lines_json", {"grep", "--json", "-n", "Treiber", "1997-02"}},
+      {"grep_criteria", {"grep", "--pseudo=modem möhre", "--type", "F,A", "1997-03"}},
+      {"grep_answers_to", {"grep", "-l", "--answers-to", "8", "--type=A"}},
+      {"show", {"show", "1997-03-1000-005", "1997-01-9000-001"}},
+      {"thread", {"thread", "1997-03-1000-015"}},
+      {"thread_json", {"thread", "--json", "1997-03-1000-015"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.golden);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "--charset=utf-8");
+    const CliResult r = RunWirlo(args);
+    EXPECT_EQ(r.status, kCliFound);
+    EXPECT_EQ(r.err, "");
+    ExpectGolden(std::string("cli/") + c.golden, r.out);
+  }
+}
+
+TEST_F(CliTest, Cp437WritesTheStoredBytesAndJsonStaysUtf8) {
+  const CliResult cp = RunWirlo({"--charset=cp437", "show", "1997-03-1000-005"});
+  const CliResult utf = RunWirlo({"--charset=utf-8", "show", "1997-03-1000-005"});
+  ASSERT_EQ(cp.status, kCliFound);
+  std::string converted;  // line by line: the line ends stay line ends
+  std::istringstream lines(cp.out);
+  for (std::string line; std::getline(lines, line);) converted += Utf8FromCp437(line) + "\n";
+  EXPECT_EQ(converted, utf.out);
+  EXPECT_NE(cp.out.find("Ger\x81" "chtek\x81" "che"), std::string::npos);
+  const CliResult json = RunWirlo({"--charset=cp437", "--json", "list", "1997-03"});
+  EXPECT_TRUE(IsUtf8(json.out));
+  EXPECT_NE(json.out.find("\"Sysop Süd\""), std::string::npos);
+}
+
+// Each case of the criteria table given as wirlo grep's options, on an issue
+// of that one post: grep finds it exactly when the reader's test meets.
+// Cases the command line cannot give (a question number 0, which the
+// reader counts as a criterion and wirlo refuses) are left out.
+TEST_F(CliTest, TheCriteriaRulesAreTheReadersOnes) {
+  for (const CriteriaCase& c : CriteriaCases()) {
+    if (c.question == 0 && c.count > (!c.key.empty()) + (!c.topic.empty()) + (c.infos || c.fragen || c.antworten))
+      continue;
+    SCOPED_TRACE(c.name);
+    const PostHeader& p = c.post;
+    SamplePost s;
+    s.type = static_cast<char>(p.post_type);
+    s.category = p.category;
+    s.number = p.post_number;
+    s.pseudonym = std::string(Pseudonym(p));
+    s.topic = std::string(Topic(p));
+    s.ref_year = p.ref_year;
+    s.ref_issue = p.ref_issue;
+    s.ref_category = p.ref_category;
+    s.ref_number = p.ref_number;
+    s.text = "Text";
+    ASSERT_TRUE(WriteInto("one", "1998-01", BuildIssue({s})));
+    std::vector<std::string> args{"-C", "one", "--charset=utf-8", "grep", "-l"};
+    // The key is given as typed: the pseudonym key of the key is the key.
+    if (!c.key.empty()) args.push_back("--pseudo=" + Utf8FromCp437(c.key));
+    if (!c.topic.empty()) args.push_back("--topic=" + Utf8FromCp437(c.topic));
+    std::string types;
+    for (auto [on, letter] : {std::pair{c.infos, "I"}, {c.fragen, "F"}, {c.antworten, "A"}})
+      if (on) types += (types.empty() ? "" : ",") + std::string(letter);
+    if (!types.empty()) args.push_back("--type=" + types);
+    if (c.question != 0) args.push_back("--answers-to=" + std::to_string(c.question));
+    const CliResult r = RunWirlo(args);
+    EXPECT_EQ(r.status, c.meets ? kCliFound : kCliNone) << r.err;
+    EXPECT_EQ(r.out.empty(), !c.meets);
+  }
+}
+
+// The sample archive's chains (README): the tree is what < reaches and then
+// every answer under it as > finds them.
+TEST_F(CliTest, TheThreadOfEveryChainOfTheSampleArchive) {
+  const struct {
+    const char* start;
+    std::vector<std::string> tree;  // depth in blanks, label, and a note of a missing reference
+  } cases[] = {
+      {"1997-03-1000-015",
+       {"1997-01-1000-008", "  1997-02-1000-001", "  1997-02-1000-007", "  1997-02-1000-012",
+        "    1997-03-1000-015"}},
+      {"1997-01-1000-014",
+       {"1997-01-1000-014", "  1997-02-1000-011", "    1997-02-1000-013", "    1997-03-1000-012",
+        "  1997-03-1000-016"}},
+      {"1997-01-1000-013", {"1997-01-1000-013"}},
+      {"1997-02-1000-014", {"1997-02-1000-014 answers 2000-00-0-000"}},
+      {"1997-03-1000-018", {"1997-03-1000-018 answers 2089-07-1000-003"}},
+      {"1997-03-1000-019", {"1997-03-1000-019 answers 1990-11-1000-005"}},
+      {"1997-02-1000-015", {"1997-02-1000-015 answers 1997-01-1000-020", "  1997-03-1000-017"}},
+      {"1997-03-1000-017", {"1997-02-1000-015 answers 1997-01-1000-020", "  1997-03-1000-017"}},
+      {"1997-03-1000-020", {"1997-03-1000-021", "  1997-03-1000-020"}},
+      {"1997-03-1000-021", {"1997-03-1000-020", "  1997-03-1000-021"}},
+      {"1997-02-2120-004",
+       {"1997-01-2120-001 answers 1996-12-2120-004", "  1997-01-2120-002", "  1997-01-2120-003",
+        "    1997-01-2120-005", "  1997-02-2120-004"}},
+      {"1997-03-9000-004", {"1997-03-9000-004", "  1997-03-9000-006"}},
+      {"1997-01-9000-009", {"1997-01-9000-001", "  1997-01-9000-009"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    const CliResult r = RunWirlo({"--json", "thread", c.start});
+    ASSERT_EQ(r.status, kCliFound) << r.err;
+    std::vector<std::string> tree;
+    std::istringstream lines(r.out);
+    int starts = 0;
+    for (std::string line; std::getline(lines, line);) {
+      // The value of a field, without the quotes of a string.
+      auto field = [&line](const std::string& key) {
+        const std::size_t from = line.find("\"" + key + "\":") + key.size() + 3;
+        std::string v = line.substr(from, line.find_first_of(",}", from) - from);
+        return v.front() == '"' ? v.substr(1, v.size() - 2) : v;
+      };
+      std::string node = std::string(2 * std::stoul(field("depth")), ' ') + field("label");
+      if (field("answers_found") == "false") node += " answers " + field("answers");
+      tree.push_back(node);
+      starts += field("start") == "true";
+    }
+    EXPECT_EQ(tree, c.tree);
+    EXPECT_EQ(starts, 1);
+  }
+}
+
+// A damaged or foreign issue among good ones: each is named on standard
+// error with its reason, the good ones are still read, and the status is 2.
+TEST_F(CliTest, DamagedAndForeignIssuesAreNamedAndTheOthersStillRead) {
+  IssueFiles damaged = BuildIssue({SamplePost{}});
+  damaged.dbf[10] = 12;  // records of 12 bytes
+  damaged.dbf[11] = 0;
+  ASSERT_TRUE(WriteIssue("1997-04", damaged));
+  dir()->Write("1997-05.DBF", "dBASE?");  // too short for a header
+  dir()->Write("1997-05.DBT", "");
+  dir()->Write("1997-06.dbf", BuildIssue({SamplePost{}}).dbf);  // no memo file beside it
+  ASSERT_EQ(mkfifo("1997-07.DBF", 0600), 0);                    // would hang a reader that waits on it
+  dir()->Write("1997-07.DBT", "");
+  const std::vector<std::string> reasons = {
+      "wirlo: 1997-04.DBF: records of 12 bytes, an issue's have at least 332: not an issue of the forum\n",
+      "wirlo: 1997-05.DBF: too short for a dBASE header\n",
+      "wirlo: 1997-06.dbf: no 1997-06.DBT beside it\n",
+      "wirlo: 1997-07.DBF: not a regular file\n",
+  };
+  const struct {
+    std::vector<std::string> args;
+    const char* out;
+  } cases[] = {
+      {{"grep", "-c", "Modem"}, "1997-01:48\n1997-02:67\n1997-03:87\n"},
+      {{"grep", "-c", "Quarzuhrwerk"}, "1997-01:0\n1997-02:0\n1997-03:0\n"},
+      {{"list"}, nullptr},
+      {{"thread", "1997-01-1000-013"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const CliResult r = RunWirlo(c.args);
+    EXPECT_EQ(r.status, kCliError);
+    if (c.out != nullptr) {
+      EXPECT_EQ(r.out, c.out);
+    }
+    EXPECT_FALSE(r.out.empty());
+    std::string expected;
+    for (const std::string& reason : reasons) expected += reason;
+    EXPECT_EQ(r.err, expected);
+  }
+  // A label of a good issue does not read the damaged ones.
+  const CliResult show = RunWirlo({"show", "1997-01-1000-013"});
+  EXPECT_EQ(show.status, kCliFound);
+  EXPECT_EQ(show.err, "");
+}
+
+// Posts whose texts and memo blocks are wrong, as damaged files have them:
+// a memo block beyond the file, block counts that run over the next post, a
+// text without end byte, an empty memo file. wirlo's one-pass search finds
+// what the reader's search finds post by post, and show never fails.
+TEST_F(CliTest, DamagedTextsAreSearchedAsTheReaderSearchesThem) {
+  std::vector<SamplePost> posts(6);
+  for (std::size_t i = 0; i < posts.size(); ++i) {
+    posts[i].number = static_cast<uint16_t>(i + 1);
+    posts[i].text = "Post " + std::to_string(i) + " Modem";
+  }
+  IssueWriteOptions reversed;
+  reversed.memo_in_record_order = false;
+  IssueFiles f = BuildIssue(posts, reversed);
+  f.dbt.resize(f.dbt.size() - 3);  // the last text loses its end byte
+  ASSERT_TRUE(WriteInto("bad", "1998-02", f));
+  const CliResult all = RunWirlo({"-C", "bad", "grep", "-l", "Modem"});
+  EXPECT_EQ(all.status, kCliFound) << all.err;
+  LoadedIssue l;
+  std::string problem;
+  ASSERT_TRUE(LoadIssue(FindArchive("bad", false).issues[0], true, false, &l, &problem));
+  std::string expected;
+  for (const PostPlace& place : l.table)
+    if (PostTextHolds(l.memo.bytes(), place.h.memo_block, place.h.block_count, "Modem"))
+      expected += "1998-02-" + std::to_string(place.h.category) + "-00" + std::to_string(place.h.post_number) + "\n";
+  EXPECT_EQ(all.out, expected);
+  for (int n = 1; n <= 6; ++n) EXPECT_EQ(RunWirlo({"-C", "bad", "show", "1998-02-1000-00" + std::to_string(n)}).status, kCliFound);
+}
+
+TEST_F(CliTest, RecursiveFindsTheIssuesOfNestedDirectoriesInIssueOrder) {
+  const auto archive = BuildSampleArchive();
+  ASSERT_TRUE(WriteInto("zek", archive[2].first, archive[2].second));
+  ASSERT_TRUE(WriteInto("zek/1997", archive[0].first, archive[0].second));
+  ASSERT_TRUE(WriteInto("zek/1997/spring", archive[1].first, archive[1].second));
+  std::filesystem::create_directory_symlink("..", "zek/1997/spring/up");  // leads back: entered once
+  const CliResult flat = RunWirlo({"-C", "zek", "list"});
+  EXPECT_EQ(flat.out, "1997-03       459  1997-03-15  1997-03-15  zek/1997-03.DBF\n");
+  const CliResult deep = RunWirlo({"-r", "-C", "zek", "list"});
+  EXPECT_EQ(deep.status, kCliFound);
+  EXPECT_EQ(deep.out,
+            "1997-01       265  1997-01-15  1997-01-15  zek/1997/1997-01.DBF\n"
+            "1997-02       300  1997-02-15  1997-02-15  zek/1997/spring/1997-02.DBF\n"
+            "1997-03       459  1997-03-15  1997-03-15  zek/1997-03.DBF\n");
+  // A label finds its issue below the directory only with -r.
+  EXPECT_EQ(RunWirlo({"-C", "zek", "show", "1997-02-1000-012"}).status, kCliError);
+  EXPECT_EQ(RunWirlo({"-C", "zek", "-r", "show", "1997-02-1000-012"}).status, kCliFound);
+  const CliResult thread = RunWirlo({"thread", "-r", "-C", "zek", "1997-03-1000-015"});
+  EXPECT_EQ(thread.out.substr(0, 16), "1997-01-1000-008");
+}
+
+TEST_F(CliTest, ExitStatusesAreGreps) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* err;  // the start of standard error
+  } cases[] = {
+      {{"grep", "Drucker"}, kCliFound, ""},
+      {{"grep", "Quarzuhrwerk"}, kCliNone, ""},
+      {{"grep", "--topic", "Drucker", "-c", "1997-01"}, kCliFound, ""},
+      {{"grep", "mODEM"}, kCliNone, ""},
+      {{"grep", "-i", "mODEM"}, kCliFound, ""},
+      {{"grep", "Drucker", "1999-01"}, kCliError, "wirlo: 1999-01: no such issue in ."},
+      {{"grep", "--answers-to", "0"}, kCliError, "wirlo: --answers-to wants a question number from 1 to 999"},
+      {{"grep", "--type", "X"}, kCliError, "wirlo: --type wants"},
+      {{"grep", "-c", "-l", "x"}, kCliError, "wirlo: -c, -l and -n go one at a time"},
+      {{"grep", "--pseudo", "\xE2\x82\xAC"}, kCliError, "wirlo: '\xE2\x82\xAC' has a character"},
+      {{"show", "1997-03-1000-005"}, kCliFound, ""},
+      {{"show", "1997-03-1000-099"}, kCliError, "wirlo: 1997-03-1000-099: issue 1997-03 has no post 1000-099"},
+      {{"show", "1997-03"}, kCliError, "wirlo: 1997-03: not a post label"},
+      {{"show", "1996-12-1000-001"}, kCliError, "wirlo: 1996-12-1000-001: no issue 1996-12 in ."},
+      {{"show"}, kCliError, "wirlo: show wants a LABEL"},
+      {{"thread", "1997-01-1000-013", "1997-01-1000-014"}, kCliError, "wirlo: thread wants one LABEL"},
+      {{"list", "--charset=latin1"}, kCliError, "wirlo: --charset wants utf-8 or cp437"},
+      {{"frobnicate"}, kCliError, "wirlo: unknown command frobnicate"},
+      {{"list", "-x"}, kCliError, "wirlo: unknown option -x for list"},
+      {{}, kCliError, "wirlo: a command is wanted"},
+      {{"-C", "empty", "list"}, kCliNone, ""},
+      {{"--help"}, kCliFound, ""},
+      {{"--version"}, kCliFound, ""},
+  };
+  std::filesystem::create_directory("empty");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+    const CliResult r = RunWirlo(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err.substr(0, std::string(c.err).size()), c.err);
+    if (*c.err == 0) {
+      EXPECT_EQ(r.err, "");
+    }
+  }
+  EXPECT_EQ(RunWirlo({"--version"}).out, "wirlo " WIRLO_VERSION "\n");
+}
+
+// The export file is the reader's: the same name and the same bytes as
+// E-WIRLO's E writes for the post.
+TEST_F(CliTest, ExportWritesWhatTheReaderWrites) {
+  std::filesystem::create_directory("cli");
+  std::filesystem::create_directory("reader");
+  const std::vector<std::string> labels = {"1997-03-1000-005", "1997-03-9000-002", "1997-03-2600-001"};
+  std::vector<std::string> args = {"export", "--to", "cli"};
+  args.insert(args.end(), labels.begin(), labels.end());
+  const CliResult r = RunWirlo(args);
+  ASSERT_EQ(r.status, kCliFound) << r.err;
+  EXPECT_EQ(r.out, "cli/03971000.005\ncli/03979000.002\ncli/03972600.001\n");
+  LoadedIssue issue;
+  std::string problem;
+  ASSERT_TRUE(LoadIssue(FindArchive(".", false).issues[2], false, false, &issue, &problem));
+  std::vector<PostHeader> headers;
+  for (const PostPlace& place : issue.table) headers.push_back(place.h);
+  InstallPostTable(headers, "1997-03");
+  for (const std::string& label : labels) {
+    SCOPED_TRACE(label);
+    const auto category = static_cast<uint16_t>(std::stoi(label.substr(8, 4)));
+    const auto number = static_cast<uint16_t>(std::stoi(label.substr(13)));
+    const uint16_t post = FindPostIn(g_issue.post_table, g_issue.post_count, category, number);
+    ASSERT_NE(post, kNoPostFound);
+    g_text.current_post_header = Post(post);
+    g_text.prepared_post = g_edition->no_post_prepared;
+    ExportResult written{};
+    ASSERT_EQ(RunScreen([&] { written = WriteExportFile(post, "reader"); }).kind, RunOutcome::kReturned);
+    ASSERT_EQ(written.cause, ReplaceCause::kNone);
+    EXPECT_EQ(dir()->Read("cli/" + written.file), dir()->Read("reader/" + written.file));
+  }
+  EXPECT_EQ(RunWirlo({"export", "--to", "nowhere", labels[0]}).status, kCliError);
+}
+
+// The real program, its output piped on as into less: UTF-8 glyphs for every
+// byte of the post, no control byte but the line ends, the line feed of
+// column 2 a blank.
+TEST_F(CliTest, ShowPipedIntoAnotherProgramWritesOnlyGlyphs) {
+  SamplePost p;
+  p.pseudonym = "Gr\x81n";
+  p.topic = "Steuerzeichen";
+  p.text = "Vorher\r\nESC \x1B[2J und BEL \x07 und DEL \x7F und Tab \t.\r\n\x1B]0;Titel\x07\r\nGr\xE1\xE1" "e";
+  ASSERT_TRUE(WriteInto("ctl", "1998-03", BuildIssue({p})));
+  const std::string cmd = "LC_ALL=C.UTF-8 '" WIRLO_CLI_BINARY "' -C ctl show 1998-03-1000-001 | cat > piped.txt";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string out = dir()->Read("piped.txt");
+  EXPECT_TRUE(IsUtf8(out));
+  for (unsigned char c : out) EXPECT_TRUE(c >= 0x20 || c == '\n') << "control byte " << int(c);
+  EXPECT_EQ(out,
+            "1998-03-1000-001  Steuerzeichen                        Info von Gr\xC3\xBCn\n"
+            " Vorher\n"
+            "  ESC \xE2\x86\x90[2J und BEL \xE2\x80\xA2 und DEL \xE2\x8C\x82 und Tab \xE2\x97\x8B.\n"
+            "  \xE2\x86\x90]0;Titel\xE2\x80\xA2\n"
+            "  Gr\xC3\x9F\xC3\x9F" "e\n");
+}
+
+}  // namespace
