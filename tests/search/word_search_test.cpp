@@ -117,6 +117,52 @@ TEST(PostTextHolds, AgreesWithTheBlockPairs) {
   }
 }
 
+// The search of all posts at once finds what the search of each post finds,
+// over tables whose posts overlap, run past the file, begin beyond it or
+// share blocks, and words that occur once, often or overlapping themselves.
+TEST(PostsHoldingWord, AgreesWithThePostByPostSearch) {
+  std::mt19937 rng(2026);
+  auto pick = [&rng](unsigned n) { return static_cast<unsigned>(rng() % n); };
+  for (int round = 0; round < 2000; ++round) {
+    std::string memo(pick(8 * kBlock), 'a');
+    for (char& ch : memo) ch = "ab \x1A"[pick(60) == 0 ? 3 : pick(3)];
+    std::vector<PostPlace> table(1 + pick(8));
+    for (PostPlace& place : table) {
+      place.h.memo_block = static_cast<uint16_t>(pick(10));
+      place.h.block_count = pick(10) == 0 ? 65535 : static_cast<uint16_t>(pick(4));
+    }
+    std::string word;
+    for (unsigned n = 1 + pick(5); n > 0; --n) word.push_back("ab "[pick(3)]);
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(memo.data()), memo.size());
+    std::vector<uint8_t> holds;
+    PostsHoldingWord(bytes, table.data(), static_cast<uint16_t>(table.size()), word, &holds);
+    for (std::size_t i = 0; i < table.size(); ++i)
+      ASSERT_EQ(holds[i] != 0, PostTextHolds(bytes, table[i].h.memo_block, table[i].h.block_count, word)) << i;
+  }
+}
+
+// The test of a whole file, piece by piece: a word across the end of a
+// piece is found, in either letter case when folded.
+TEST(FileHoldsWord, FindsTheWordWhereverThePiecesEnd) {
+  ScratchDir dir;
+  for (std::size_t at : {std::size_t{0}, std::size_t{65533}, std::size_t{65536}, std::size_t{200000 - 5}}) {
+    SCOPED_TRACE(at);
+    std::string bytes(200000, 'x');
+    bytes.replace(at, 5, "Modem");
+    dir.Write("m.dbt", bytes);
+    bool holds = false;
+    ASSERT_EQ(FileHoldsWord("m.dbt", "Modem", false, &holds), kDosOk);
+    EXPECT_TRUE(holds);
+    ASSERT_EQ(FileHoldsWord("m.dbt", "MODEM", true, &holds), kDosOk);
+    EXPECT_TRUE(holds);
+    ASSERT_EQ(FileHoldsWord("m.dbt", "MODEM", false, &holds), kDosOk);
+    EXPECT_FALSE(holds);
+  }
+  bool holds = true;
+  EXPECT_EQ(FileHoldsWord("gone.dbt", "Modem", false, &holds), kDosFileNotFound);
+}
+
 class WordSearchTest : public ScreenTest {
  protected:
   // Posts 1 to n of category 1000, post i in block i + 1, one block each,
