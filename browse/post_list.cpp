@@ -62,9 +62,7 @@ std::string pl_CriteriaLine() {
 // with its main category and category on row 3.
 void pl_ShowPosition() {
   const uint16_t category = Post(g_list.current_post).category;
-  MoveCursor(15, 3);
-  g_console.attr = pl_Mono() ? 0x0F : 0x4E;
-  WriteMainCategoryName(static_cast<uint8_t>(category / 100));
+  WriteAt(15, 3, pl_Mono() ? 0x0F : 0x4E, MainCategoryName(static_cast<uint8_t>(category / 100)));
   if (!pl_Mono()) g_console.attr = 0x5E;
   MoveCursor(44, 3);
   ClearToLineEnd();
@@ -100,12 +98,8 @@ void DrawListHeader() {
     WriteAt(18, 1, title_attr, " *** Such-Ergebnis aus  a l l e n  Rubriken *** ");
   } else {
     WriteAt(9, 1, title_attr, "-" + std::to_string(category));
-    MoveCursor(16, 1);
-    g_console.attr = mono ? 0x0F : 0x4E;
-    WriteMainCategoryName(static_cast<uint8_t>(category / 100));
-    MoveCursor(44, 1);
-    g_console.attr = mono ? 0x0F : 0x5E;
-    WriteCategoryName(category);
+    WriteAt(16, 1, mono ? 0x0F : 0x4E, MainCategoryName(static_cast<uint8_t>(category / 100)));
+    WriteAt(44, 1, mono ? 0x0F : 0x5E, CategoryName(category));
   }
 
   // Row 2: the column titles, all 80 columns.

@@ -56,26 +56,18 @@ void toc_IssueName(int k, uint8_t attr) {
 void toc_HighlightMain(int m, int row, bool on) {
   const TocLayout& l = toc_Layout();
   if (toc_Mono()) {
-    MoveCursor(l.main_x - 1, row);
-    g_console.attr = 0x0F;
-    WriteGlyph(on ? 0x10 : ' ');
+    WriteGlyphsAt(l.main_x - 1, row, 0x0F, on ? "\x10" : " ");
   } else {
-    MoveCursor(l.main_x, row);
-    g_console.attr = on ? 0x7F : 0x4E;
-    WriteMainCategoryName(MainCategoryUpperHundred(m));
+    WriteAt(l.main_x, row, on ? 0x7F : 0x4E, MainCategoryName(MainCategoryUpperHundred(m)));
   }
 }
 
 void toc_HighlightCategory(int k, int row, bool on) {
   const TocLayout& l = toc_Layout();
   if (toc_Mono()) {
-    MoveCursor(l.box_x1, row);
-    g_console.attr = 0x0F;
-    WriteGlyph(on ? 0x10 : ' ');
+    WriteGlyphsAt(l.box_x1, row, 0x0F, on ? "\x10" : " ");
   } else {
-    MoveCursor(l.name_x, row);
-    g_console.attr = on ? 0x7F : 0x5E;
-    WriteCategoryName(CategoryAt(k));
+    WriteAt(l.name_x, row, on ? 0x7F : 0x5E, CategoryName(CategoryAt(k)));
   }
 }
 
@@ -93,8 +85,7 @@ void toc_DrawColumn(int m, bool full) {
     if (full) {
       WriteAt(l.box_x1, row, std::string(43, ' '));
       WriteAt(l.number_x, row, std::to_string(CategoryAt(k)));
-      MoveCursor(l.name_x, row);
-      WriteCategoryName(CategoryAt(k));
+      WriteAt(l.name_x, row, CategoryName(CategoryAt(k)));
     }
     WriteAt(l.count_x, row, RightAligned(g_issue.category_post_counts[k], 3));
   }
@@ -153,9 +144,7 @@ void toc_DrawScreen(bool enhanced_keyboard) {
   }
 
   for (int m = 1; m <= kMainCategories; ++m) {
-    MoveCursor(l.main_x, l.main_row0 + m);
-    g_console.attr = 0x4E;
-    WriteMainCategoryName(MainCategoryUpperHundred(m));
+    WriteAt(l.main_x, l.main_row0 + m, 0x4E, MainCategoryName(MainCategoryUpperHundred(m)));
   }
   if (!multi) WriteAt(1, 1, 0x7F, " ESC ");
 }
