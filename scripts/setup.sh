@@ -12,6 +12,7 @@ packages+=(clang)  # the second compiler of CI (scripts/clang.sh)
 packages+=(groff mandoc)  # the checks of the man pages (tests/install/man_test.sh)
 packages+=(build-essential debhelper lintian)  # the Debian package and its check (tests/install/package_test.sh)
 packages+=(xvfb xterm x11-apps xdotool xfonts-base)  # the colours in a real xterm (tests/e2e/test_xterm_colours.py)
+packages+=(cups printer-driver-cups-pdf poppler-utils)  # printing through the spooler (tests/e2e/test_spooler.py)
 need=()
 if command -v dpkg-query >/dev/null; then
   have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
