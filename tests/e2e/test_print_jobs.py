@@ -200,6 +200,28 @@ def test_single_commands_that_fail(args):
                 assert not group_alive(recorded_group(p)), "the hung run is stopped"
 
 
+def test_multi_open_job_at_the_end(args):
+    """A job still open at the end (N left the page shared) with a command
+    that never ends: the orderly end gives it one time-out, stops it and
+    says so; a signal that ends the program takes the run with it."""
+    hang = "|sh -c 'echo $$ > cmd.pid; cat > /dev/null; exec sleep 60'"
+    for by_signal in (False, True):
+        with Pane([args.multi, "1997-01"], env={"LPT1": hang}, files=sample_files(args.source, SAMPLES)) as p:
+            to_multi_list(p)
+            print_and_answer(p, "N")
+            group = recorded_group(p)
+            assert group_alive(group)
+            if by_signal:
+                os.kill(p.program_pid(), 15)
+                assert p.wait_exit() == 128 + 15
+            else:
+                start = time.monotonic()
+                end_from_list(p)
+                assert time.monotonic() - start < 9, "one time-out at most"
+                p.wait_for("the last print job did not go through; it was stopped")
+            assert not group_alive(group), "no run is left"
+
+
 def held_course_printouts(p):
     """Three printouts of the course with N (one job of about 80 KB) into a
     command that holds its input until the file go exists: the third fills
@@ -274,4 +296,4 @@ def test_charset_of_command_and_file(args):
 
 if __name__ == "__main__":
     tmuxdrive.run([test_one_run_per_printout, test_multi_commands_that_fail, test_single_commands_that_fail,
-                   test_multi_printer_held, test_charset_of_command_and_file])
+                   test_multi_open_job_at_the_end, test_multi_printer_held, test_charset_of_command_and_file])
