@@ -85,8 +85,7 @@ void DrawListHeader() {
   const bool all = pl_AllCategories();
   const uint8_t b = pl_B();
   SetWindow(1, 1, kScreenCols, kScreenRows);
-  g_console.attr = static_cast<uint8_t>(0x1B + b);
-  ClearWindow();
+  ClearWindow(static_cast<uint8_t>(0x1B + b));
 
   // Row 1: issue, category or the all-categories title, found count.
   const uint8_t title_attr = mono ? 0x0F : 0x7B;

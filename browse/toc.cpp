@@ -100,8 +100,7 @@ void toc_DrawScreen(bool enhanced_keyboard) {
   const TocLayout& l = toc_Layout();
   const bool multi = g_edition->multi_issue;
   SetWindow(1, 1, kScreenCols, kScreenRows);
-  g_console.attr = toc_Colour(0x1F, 0x0F);
-  ClearWindow();
+  ClearWindow(toc_Colour(0x1F, 0x0F));
 
   if (multi) {
     OpenFrame(l.title_x1, 1, l.title_x2, 3, ' ', toc_Colour(0x7F, 0x0F), 0x7F);

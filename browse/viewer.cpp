@@ -263,8 +263,7 @@ PostHeader vw_TakePost(uint16_t post) {
 // rows 2 to 24.
 void vw_DrawFrame(const PostHeader& h) {
   SetWindow(1, 1, kScreenCols, kScreenRows);
-  g_console.attr = vw_TextAttr();
-  ClearWindow();
+  ClearWindow(vw_TextAttr());
   vw_Header(h);
   OpenFrame(1, 2, 80, 24, 32, 63, 63);
 }
@@ -322,8 +321,7 @@ void vw_Leave(bool multi) {
   ClearRow(25, 15);
   DosCheck(DosClose(g_viewer.line_file));
   if (!multi) {
-    g_console.attr = 31;
-    ClearWindow();
+    ClearWindow(31);
   }
 }
 

@@ -37,8 +37,7 @@ struct st_EndingGuard {
   st_EndingGuard guard;
   ShowError("Es besteht ein XMS-Speicherkonflikt, Fehler " + std::to_string(code));
   SetCursorVisible(true);
-  g_console.attr = g_store.start_attribute;
-  ClearWindow();
+  ClearWindow(g_store.start_attribute);
   ReleaseStore();
   EndProgram(5);
 }
@@ -124,8 +123,7 @@ bool st_Contains(const std::string& s, std::string_view word) {
 }
 
 void st_DriverAdvice() {
-  g_console.attr = 15;
-  ClearWindow();
+  ClearWindow(15);
   WriteAt(24, 2, "HIMEM.SYS ist nicht installiert !");
   WriteAt(5, 4, "Damit fehlt die Zugriffsmöglichkeit auf den Speicher oberhalb von 1 MB."_cp);
   if (DosMajorVersion() < 4) {

@@ -18,8 +18,7 @@ void ShowError(std::string_view message) {
   const int cx = g_vmem.cursor_x, cy = g_vmem.cursor_y;
 
   SetWindow(10, 15, 70, 19);
-  g_console.attr = 15;
-  ClearWindow();
+  ClearWindow(15);
   DrawHorizontalRun(2, 1, 57, 201, 205, 187);
   DrawVerticalRun(2, 2, 1, 186, 186, 186);
   DrawVerticalRun(60, 2, 1, 186, 186, 186);

@@ -10,6 +10,11 @@ void ClearRow(int y, uint8_t attr) {
   ClearToLineEnd();
 }
 
+void ClearWindow(uint8_t attr) {
+  g_console.attr = attr;
+  ClearWindow();
+}
+
 void WriteAt(int x, int y, uint8_t attr, std::string_view text) {
   MoveCursor(x, y);
   WriteIn(attr, text);

@@ -42,8 +42,10 @@ uint8_t ReadKey(KeyRule rule = {});
 void WaitKey();    // any key, an extended one whole
 bool ReadYesNo();  // true = yes (J, Y, Enter), false = no (N, ESC)
 
-// Rows, cursor and display kind.
+// Rows, cursor and display kind. ClearWindow(attr) clears the text window
+// in attr, which becomes the current attribute, as ClearRow does for a row.
 void ClearRow(int y, uint8_t attr);
+void ClearWindow(uint8_t attr);
 // Writing with the attribute in the call. The forms with attr make it the
 // current attribute, which stays so after them; the others write in the
 // current one. At (x, y) moves the cursor there first, else the text goes

@@ -65,8 +65,7 @@ void lc_CloseMemoFile() {
 
 void lc_RestoreScreen() {
   SetWindow(1, 1, 80, 25);
-  g_console.attr = g_shell.start_attribute;
-  ClearWindow();
+  ClearWindow(g_shell.start_attribute);
 }
 
 [[noreturn]] void lc_RunMulti(const CommandLine& cmd) {
@@ -81,8 +80,7 @@ void lc_RestoreScreen() {
   XtNotice();
   g_print.printed_line_total = 0;
   ShowVersionNotes();
-  g_console.attr = 31;
-  ClearWindow();
+  ClearWindow(31);
 
   if (cmd.has_issue) {
     g_issue.current_issue_name = cmd.issue_name;
@@ -124,8 +122,7 @@ void lc_RestoreScreen() {
 
 [[noreturn]] void lc_RunSingle(const CommandLine& cmd) {
   g_shell.start_attribute = g_console.attr;
-  g_console.attr = 31;
-  ClearWindow();
+  ClearWindow(31);
   SetCursorVisible(false);
   SetFreeTextInput();
   g_viewer.invert_flag = false;
@@ -189,8 +186,7 @@ void ExitPath() {
     lc_CloseMemoFile();
     if (!g_shell.started_with_issue) {
       SetWindow(1, 1, 80, 25);
-      g_console.attr = 26;
-      ClearWindow();
+      ClearWindow(26);
       WriteAt(22, 10, "Sie können Ihre gewünschte Ausgabe beim"_cp);
       WriteAt(22, 11, "Programm-Start gleich mit angeben, z.B."_cp);
       WriteAt(22, 13, 27, "C:\\WIRLO\\AUSGABEN> ewirlo 1997-01  <──┘"_cp);

@@ -11,8 +11,7 @@ void ShowStartNotes() {
   ShowContinueMarker(36, 25, 31);
   ReadKey({.e0_extended = false});  // one key, and its scan code after a 0
 
-  g_console.attr = 15;
-  ClearWindow();
+  ClearWindow(15);
   WritePlacedTexts(kStartNotesPage2);
   ShowContinueMarker(36, 25, 15);
   ReadKey({.e0_extended = false});  // one key, and its scan code after a 0

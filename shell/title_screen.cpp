@@ -80,8 +80,7 @@ void ShowTitleScreen() {
   const bool multi = g_edition->multi_issue;
   Randomize();
   SetWindow(1, 1, 80, 25);
-  g_console.attr = 58;
-  ClearWindow();
+  ClearWindow(58);
   DrawLinePattern();
 
   OpenFrame(9, 4, 72, 8, 32, 30, 30);

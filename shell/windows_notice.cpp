@@ -21,8 +21,7 @@ uint8_t wn_ReadChoice(uint8_t first, uint8_t second) {
 }
 
 void wn_NewPage() {
-  g_console.attr = 31;
-  ClearWindow();
+  ClearWindow(31);
 }
 
 }  // namespace
@@ -51,8 +50,7 @@ void WindowsNotice() {
       if (wn_ReadChoice('P', 'Z') == 'Z') {
         // Back to Windows: nothing has been set up yet that needs undoing.
         SetCursorVisible(true);
-        g_console.attr = g_shell.start_attribute;
-        ClearWindow();
+        ClearWindow(g_shell.start_attribute);
         EndProgram(0);
       }
     }
