@@ -50,8 +50,11 @@ const char kUsage[] =
     "  --answers-to=N           answers to question number N (1 to 999)\n"
     "WORD is matched byte for byte in the post's own text; '' gives none.\n"
     "\n"
-    "Exit status: 0 something found, 1 nothing found, 2 an error (a damaged\n"
-    "issue is named on standard error and the others are still read).\n";
+    "Exit status:\n"
+    "  0  something was found\n"
+    "  1  nothing was found\n"
+    "  2  an error; a damaged issue is named on standard error, the others are\n"
+    "     still read\n";
 
 struct cl_Parser {
   int argc = 0;

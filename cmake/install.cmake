@@ -9,7 +9,7 @@ include(GNUInstallDirs)
 # Every program that is installed, by its target; its command is the
 # target's OUTPUT_NAME (else the target's name) and its man page
 # man/COMMAND.1.in. A new program is one more name here.
-set(WIRLO_PROGRAMS e-wirlo ewirlo)
+set(WIRLO_PROGRAMS e-wirlo ewirlo wirlo-cli)
 
 # The man pages name the installed samples directory and the version. The
 # ones in the build tree (for the tests) name the configured prefix; the
@@ -47,3 +47,4 @@ endforeach()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/samples/ DESTINATION ${WIRLO_SAMPLES_SUBDIR}
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/cli/wirlo.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME wirlo)
