@@ -88,6 +88,7 @@ grep -q '/usr/lib/debug/\.build-id/.*\.debug$' <<<"$debug_files" || fail "the -d
 # The autopkgtests, run as autopkgtest runs them (the scripts themselves, in
 # the source tree) on the unpacked package.
 tests=$(sed -n 's/^Tests: *//p' "$source/debian/tests/control" | tr ', ' '\n\n' | sed '/^$/d')
+passed=()
 for t in $tests; do
   if [ "$t" = read-sample ] && ! command -v tmux >/dev/null; then
     echo "package_test: tmux is not installed, the autopkgtest $t is not run"
@@ -95,6 +96,7 @@ for t in $tests; do
   fi
   (cd "$tree" && WIRLO_ROOT="$scratch/root" "debian/tests/$t") >"$scratch/$t.log" 2>&1 ||
     { cat "$scratch/$t.log"; fail "the autopkgtest $t fails"; }
+  passed+=("$t")
 done
 
-echo "package_test: ok ($(basename "$deb"), Depends: $depends)"
+echo "package_test: ok ($(basename "$deb"), Depends: $depends; autopkgtests passed: ${passed[*]})"
