@@ -48,6 +48,15 @@ std::string ar_HeaderReason(const PostTableResult& r) {
   return "damaged";
 }
 
+// The first n bytes of a file (zeros where it is shorter), and its size.
+int ar_ReadStart(const std::string& name, uint8_t* out, std::size_t n, uint64_t* size) {
+  FilePieces f;
+  if (int err = OpenFilePieces(name, &f)) return err;
+  if (size != nullptr) *size = f.size;
+  std::size_t got = 0;
+  return ReadFilePiece(f, out, n, &got);
+}
+
 bool ar_Judged(const ArchiveIssue& issue, const PostTableResult& r, std::string* problem) {
   if (r.problem == PostTableProblem::kHeader) {
     *problem = issue.dbf_path + ": " + ar_HeaderReason(r);
@@ -124,13 +133,13 @@ bool LoadIssue(const ArchiveIssue& issue, bool want_memo, bool want_dates, Loade
     if (out->memo.size >= 4)
       next_free = m[0] | m[1] << 8 | static_cast<uint32_t>(m[2]) << 16 | static_cast<uint32_t>(m[3]) << 24;
   } else {
-    DosFile f;
-    int err = DosOpenRead(dbt, &f);
-    if (err == kDosOk) err = DbtReadNextFree(f, &next_free);
-    if (err != kDosOk) {
+    uint8_t first[4] = {};
+    if (int err = ar_ReadStart(dbt, first, sizeof first, nullptr)) {
       *problem = issue.dbt_path + ": " + ar_DosReason(err);
       return false;
     }
+    next_free = first[0] | first[1] << 8 | static_cast<uint32_t>(first[2]) << 16 |
+                static_cast<uint32_t>(first[3]) << 24;
   }
   const PostTableResult r = ReadPostTable(dbf.bytes(), next_free, UsesOrderedInsertion(issue.name), &out->table,
                                           out->order, [&](uint16_t, const uint8_t* rec, uint32_t len) {
@@ -144,17 +153,15 @@ bool CheckIssue(const ArchiveIssue& issue, std::string* problem) {
     *problem = issue.problem;
     return false;
   }
-  DosFile f;
-  uint32_t size = 0;
-  DbfHeader h{};
-  int err = DosOpenRead(issue.dbf_path, &f);
-  if (err == kDosOk) err = DosFileSize(f, &size);
-  if (err == kDosOk && size >= kDbfHeaderBytes) err = DbfReadHeader(f, &h);
-  if (err != kDosOk) {
+  uint8_t first[kDbfHeaderBytes] = {};
+  uint64_t size = 0;
+  if (int err = ar_ReadStart(issue.dbf_path, first, sizeof first, &size)) {
     *problem = issue.dbf_path + ": " + ar_DosReason(err);
     return false;
   }
-  return ar_Judged(issue, JudgePostTable(h, size), problem);
+  DbfHeader h{};
+  if (size >= kDbfHeaderBytes) DbfParseHeader(first, &h);
+  return ar_Judged(issue, JudgePostTable(h, static_cast<uint32_t>(std::min<uint64_t>(size, UINT32_MAX))), problem);
 }
 
 bool ParseLabel(std::string_view label, PostName* out) {

@@ -17,8 +17,8 @@
 #include "platform/platform.h"
 
 DosFault g_dos_fault;
-thread_local DosCallCounts g_dos_counts;
-thread_local DosFailure g_dos_failure;
+DosCallCounts g_dos_counts;
+DosFailure g_dos_failure;
 
 namespace {
 
@@ -93,16 +93,28 @@ void dos_Take(DosFile* f, int fd, std::string host) {
 
 // A newly opened descriptor goes into f only as a regular file, back in
 // blocking mode; anything else is closed again and refused.
-int dos_TakeRegular(DosFile* f, int fd, std::string host) {
+// Opens host (a host name already) for reading as a regular file, back in
+// blocking mode; touches no state of this file.
+int dos_OpenRegular(const std::string& host, int* fd_out, uint64_t* size, int* host_error) {
+  *fd_out = -1;
+  *host_error = 0;
+  // O_NONBLOCK: a FIFO named like an issue file must not hang the program;
+  // it is refused below, like every entry that is not a regular file.
+  const int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    *host_error = errno;
+    return dos_FromErrno(errno, kDosFileNotFound);
+  }
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    *host_error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     close(fd);
-    return dos_Fail(kDosAccessDenied, e, host);
+    return kDosAccessDenied;
   }
   const int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  dos_Take(f, fd, std::move(host));
+  *fd_out = fd;
+  *size = static_cast<uint64_t>(st.st_size);
   return kDosOk;
 }
 
@@ -160,11 +172,16 @@ int DosOpenRead(std::string_view name, DosFile* f) {
   int code = 0;
   if (dos_Faulted(DosOp::kOpen, &code)) return code;
   std::string host = DosHostName(name);
-  // O_NONBLOCK: a FIFO named like an issue file must not hang the program;
-  // it is refused below, like every entry that is not a regular file.
-  int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return dos_Fail(dos_FromErrno(errno, kDosFileNotFound), errno, host);
-  return dos_TakeRegular(f, fd, std::move(host));
+  int fd = -1, host_error = 0;
+  uint64_t size = 0;
+  if (int err = dos_OpenRegular(host, &fd, &size, &host_error)) return dos_Fail(err, host_error, host);
+  dos_Take(f, fd, std::move(host));
+  return kDosOk;
+}
+
+int HostOpenRegular(std::string_view name, int* fd, uint64_t* size) {
+  int host_error = 0;
+  return dos_OpenRegular(DosHostName(name), fd, size, &host_error);
 }
 
 int DosCreateNew(std::string_view name, DosFile* f) {

@@ -46,6 +46,13 @@ std::string DosHostName(std::string_view name);
 // under that name is refused with 5 (access denied) and never waited on.
 int DosOpenRead(std::string_view name, DosFile* f);
 
+// Opens an existing regular file for reading as DosOpenRead does (the name
+// matched without regard to case, a directory, FIFO or device refused with
+// 5 and never waited on) into a plain descriptor, with the file's size. It
+// touches no state of this file (no injected failure, no counts, no failure
+// note), so any thread may call it; the caller closes the descriptor.
+int HostOpenRegular(std::string_view name, int* fd, uint64_t* size);
+
 // Creates a new regular file for writing, exclusively: whatever is left
 // under the name (a file, a hard or symbolic link) is deleted first, and the
 // name is never opened while it exists, so no other file is ever written
@@ -96,22 +103,20 @@ struct DosCallCounts {
   int calls[kDosOpKinds];  // calls of each kind, failed ones included
   int faults;              // calls the injected failure answered
 };
-// Counted per thread: wirlo reads its issues on several threads at once.
-extern thread_local DosCallCounts g_dos_counts;
+extern DosCallCounts g_dos_counts;
 
 // Whether the injected failure hits this call of kind op (and with which
 // code); for host file operations outside this file.
 bool DosFaultHits(DosOp op, int* code);
 
-// The last host file operation of the thread, when it failed: its DOS
-// error, the host's errno (0: it did not fail, or the failure was injected)
-// and the file's name. The run-time error report names it on standard
-// error. Per thread, as the counts: wirlo reads issues on several threads.
+// The last host file operation, when it failed: its DOS error, the host's
+// errno (0: it did not fail, or the failure was injected) and the file's
+// name. The run-time error report names it on standard error.
 struct DosFailure {
   int dos_error = 0;
   int host_error = 0;
   std::string name;
 };
-extern thread_local DosFailure g_dos_failure;
+extern DosFailure g_dos_failure;
 // Notes a failure of a host file operation outside this file.
 void DosNoteFailure(int dos_error, int host_error, std::string_view name);

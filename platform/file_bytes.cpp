@@ -1,20 +1,40 @@
-// Whole files read into reusable buffers.
+// Files read whole into reusable buffers, or piece by piece.
 #include "platform/file_bytes.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/dosfile.h"
 
+FilePieces::~FilePieces() {
+  if (fd >= 0) close(fd);
+}
+
+int OpenFilePieces(std::string_view name, FilePieces* f) {
+  if (f->fd >= 0) close(f->fd);
+  f->fd = -1;
+  return HostOpenRegular(name, &f->fd, &f->size);
+}
+
+int ReadFilePiece(FilePieces& f, void* buf, std::size_t n, std::size_t* got) {
+  *got = 0;
+  auto* p = static_cast<uint8_t*>(buf);
+  while (*got < n) {
+    const ssize_t r = read(f.fd, p + *got, n - *got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return kDosDiskReadError;
+    if (r == 0) break;
+    *got += static_cast<std::size_t>(r);
+  }
+  return kDosOk;
+}
+
 int ReadFileBytes(std::string_view name, FileBytes* b) {
   b->size = 0;
-  DosFile f;
-  if (int err = DosOpenRead(name, &f)) return err;
-  struct stat st {};
-  if (fstat(f.fd, &st) != 0) return kDosDiskReadError;
-  const auto want = static_cast<std::size_t>(st.st_size);
+  FilePieces f;
+  if (int err = OpenFilePieces(name, &f)) return err;
+  const auto want = static_cast<std::size_t>(f.size);
   if (want > b->capacity) {
     // Not zeroed: the read fills what is used.
     b->data = std::make_unique_for_overwrite<uint8_t[]>(want);
@@ -23,13 +43,7 @@ int ReadFileBytes(std::string_view name, FileBytes* b) {
   // A file that shrinks meanwhile ends where the read ends; one that grows
   // is read as far as it was long.
   std::size_t got = 0;
-  while (got < want) {
-    const ssize_t n = read(f.fd, b->data.get() + got, want - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return kDosDiskReadError;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
+  if (int err = ReadFilePiece(f, b->data.get(), want, &got)) return err;
   b->size = got;
   return kDosOk;
 }

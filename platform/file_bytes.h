@@ -1,6 +1,7 @@
-// A host file read whole into memory, for programs that read many large
-// files one after the other: the buffer is kept and reused, so that after
-// the first file no memory is taken or touched for the first time.
+// Host files read by programs that read many large files at once, on
+// several threads: whole into a buffer that is kept and reused (after the
+// first file no memory is taken or touched for the first time), or piece by
+// piece. Nothing here touches state shared between threads.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -20,3 +21,19 @@ struct FileBytes {
 // it: a directory, FIFO or device is refused with 5 and never waited on).
 // The answer is a DOS error number; b->size is 0 after an error.
 int ReadFileBytes(std::string_view name, FileBytes* b);
+
+// A file open for reading piece by piece; closed when it goes.
+struct FilePieces {
+  int fd = -1;
+  uint64_t size = 0;  // the file's size when it was opened
+
+  FilePieces() = default;
+  ~FilePieces();
+  FilePieces(const FilePieces&) = delete;
+  FilePieces& operator=(const FilePieces&) = delete;
+};
+
+// Opens as ReadFileBytes does. 0 or a DOS error.
+int OpenFilePieces(std::string_view name, FilePieces* f);
+// The next up to n bytes; *got is less only at the end of the file.
+int ReadFilePiece(FilePieces& f, void* buf, std::size_t n, std::size_t* got);

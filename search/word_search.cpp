@@ -13,6 +13,7 @@
 #include "issue/post_header.h"
 #include "issue/issue_state.h"
 #include "platform/dosfile.h"
+#include "platform/file_bytes.h"
 #include "platform/program_end.h"
 #include "screen/progress_bar.h"
 #include "screen/toolkit.h"
@@ -94,16 +95,16 @@ struct ws_Finder {
 int FileHoldsWord(std::string_view name, std::string_view word, bool fold, bool* holds) {
   *holds = false;
   if (word.empty() || word.size() > kLongestSearchWord) return kDosOk;
-  DosFile f;
-  if (int err = DosOpenRead(name, &f)) return err;
+  FilePieces f;
+  if (int err = OpenFilePieces(name, &f)) return err;
   constexpr uint32_t kPiece = 64 * 1024;
   thread_local std::unique_ptr<uint8_t[]> buffer;
   if (!buffer) buffer = std::make_unique_for_overwrite<uint8_t[]>(kPiece + kLongestSearchWord);
   const ws_Finder finder(word);
   std::size_t kept = 0;
   for (;;) {
-    uint32_t got = 0;
-    if (int err = DosRead(f, buffer.get() + kept, kPiece, &got)) return err;
+    std::size_t got = 0;
+    if (int err = ReadFilePiece(f, buffer.get() + kept, kPiece, &got)) return err;
     if (got == 0) return kDosOk;
     uint8_t* const from = buffer.get() + kept;
     if (fold)

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -281,6 +282,39 @@ TEST_F(CliTest, DamagedTextsAreSearchedAsTheReaderSearchesThem) {
       expected += "1998-02-" + std::to_string(place.h.category) + "-00" + std::to_string(place.h.post_number) + "\n";
   EXPECT_EQ(all.out, expected);
   for (int n = 1; n <= 6; ++n) EXPECT_EQ(RunWirlo({"-C", "bad", "show", "1998-02-1000-00" + std::to_string(n)}).status, kCliFound);
+}
+
+// Issue files with bytes changed at random (headers, records, memo blocks,
+// cut short): every command ends with a status of its own, never a crash or
+// a hang, and a damaged file is named on standard error.
+TEST_F(CliTest, RandomlyDamagedIssuesNeverCrashAnyCommand) {
+  std::mt19937 rng(19);
+  const IssueFiles good = BuildSampleArchive()[0].second;
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    IssueFiles f = good;
+    std::string& target = round % 2 == 0 ? f.dbf : f.dbt;
+    for (int n = 1 + static_cast<int>(rng() % 12); n > 0; --n) {
+      // Mostly the header and the first records, where one byte changes most.
+      const std::size_t at = rng() % 3 == 0 ? rng() % target.size() : rng() % std::min<std::size_t>(target.size(), 2048);
+      target[at] = static_cast<char>(rng());
+    }
+    if (rng() % 4 == 0) target.resize(rng() % target.size());
+    ASSERT_TRUE(WriteInto("mut", "1998-04", f));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list"}, {"list", "1998-04"}, {"grep", "-n", "e"}, {"grep", "-ic", "DRUCKER"},
+          {"show", "1998-04-1000-001", "1998-04-1000-008"}, {"thread", "1998-04-1000-008"},
+          {"export", "--to", "mut", "1998-04-1000-003"}}) {
+      std::vector<std::string> all{"-C", "mut", "--charset=utf-8"};
+      all.insert(all.end(), args.begin(), args.end());
+      const CliResult r = RunWirlo(all);
+      EXPECT_TRUE(r.status == kCliFound || r.status == kCliNone || r.status == kCliError) << args[0];
+      EXPECT_TRUE(IsUtf8(r.out)) << args[0];
+      if (r.status == kCliError) {
+        EXPECT_NE(r.err.find("wirlo: "), std::string::npos) << args[0];
+      }
+    }
+  }
 }
 
 TEST_F(CliTest, RecursiveFindsTheIssuesOfNestedDirectoriesInIssueOrder) {
