@@ -89,9 +89,11 @@ gr_Issue gr_SearchIssue(const gr_Search& s, const ArchiveIssue& is) {
   if (s.word.empty()) {
     holds.assign(count, 1);
   } else if (s.o.ignore_case) {
-    const std::string folded = FoldedWord(std::string_view(reinterpret_cast<const char*>(l.memo.data.get()), l.memo.size));
-    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(folded.data()), folded.size());
-    PostsHoldingWord(bytes, l.table.data(), count, s.word, &holds);
+    // A folded copy: the lines of -n are written from the text as it is.
+    thread_local std::vector<uint8_t> folded;
+    folded.assign(l.memo.data.get(), l.memo.data.get() + l.memo.size);
+    FoldBytes(folded.data(), folded.size());
+    PostsHoldingWord(folded, l.table.data(), count, s.word, &holds);
   } else {
     PostsHoldingWord(l.memo.bytes(), l.table.data(), count, s.word, &holds);
   }

@@ -5,6 +5,7 @@
 #include "search/word_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -92,6 +93,15 @@ struct ws_Finder {
 
 }  // namespace
 
+void FoldBytes(uint8_t* bytes, std::size_t n) {
+  static const std::array<uint8_t, 256> kFolded = [] {
+    std::array<uint8_t, 256> t{};
+    for (unsigned b = 0; b < 256; ++b) t[b] = UpperCaseGermanByte(static_cast<uint8_t>(b));
+    return t;
+  }();
+  for (uint8_t* p = bytes; p != bytes + n; ++p) *p = kFolded[*p];
+}
+
 int FileHoldsWord(std::string_view name, std::string_view word, bool fold, bool* holds) {
   *holds = false;
   if (word.empty() || word.size() > kLongestSearchWord) return kDosOk;
@@ -107,8 +117,7 @@ int FileHoldsWord(std::string_view name, std::string_view word, bool fold, bool*
     if (int err = ReadFilePiece(f, buffer.get() + kept, kPiece, &got)) return err;
     if (got == 0) return kDosOk;
     uint8_t* const from = buffer.get() + kept;
-    if (fold)
-      for (uint8_t* p = from; p != from + got; ++p) *p = UpperCaseGermanByte(*p);
+    if (fold) FoldBytes(from, got);
     const std::size_t have = kept + got;
     const uint8_t* const end = buffer.get() + have;
     if (finder.Find(buffer.get(), end) != end) {

@@ -40,6 +40,10 @@ bool PostTextHolds(std::span<const uint8_t> memo, uint16_t memo_block, uint16_t 
 // for one rare byte of the word with memchr; each hit then goes to the
 // posts whose text it lies in. For many posts and a rare word this costs
 // little more than reading the bytes.
+// UpperCaseGerman over bytes in place (what a case-insensitive search
+// compares), by a table: fast enough for whole memo files.
+void FoldBytes(uint8_t* bytes, std::size_t n);
+
 // Whether the file holds word anywhere at all (folded by UpperCaseGerman
 // first when fold is set): read in pieces that stay in the processor's
 // cache, each keeping the end of the one before, so that a word across two
