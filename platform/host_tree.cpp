@@ -30,9 +30,13 @@ struct ht_Walk {
 
 // rel: the directory below the start, "" or "a/b/".
 void ht_Enter(ht_Walk& w, const std::string& start, const std::string& rel) {
-  const std::string dir = HostTreePath(start, rel.empty() ? "." : rel);
+  const std::string dir = rel.empty() ? start : HostTreePath(start, rel);
   struct stat self {};
-  if (stat(dir.c_str(), &self) != 0 || !w.entered.insert({self.st_dev, self.st_ino}).second) return;
+  if (stat(dir.c_str(), &self) != 0) {
+    w.unreadable->push_back(dir);
+    return;
+  }
+  if (!w.entered.insert({self.st_dev, self.st_ino}).second) return;  // entered already
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) {
     w.unreadable->push_back(dir);

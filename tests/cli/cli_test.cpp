@@ -365,6 +365,7 @@ TEST_F(CliTest, ExitStatusesAreGreps) {
       {{"list", "-x"}, kCliError, "wirlo: unknown option -x for list"},
       {{}, kCliError, "wirlo: a command is wanted"},
       {{"-C", "empty", "list"}, kCliNone, ""},
+      {{"-C", "nowhere", "grep", "x"}, kCliError, "wirlo: nowhere: cannot read the directory"},
       {{"--help"}, kCliFound, ""},
       {{"--version"}, kCliFound, ""},
   };
