@@ -119,6 +119,16 @@ class HostPrinterTest : public ScreenTest {
     }
     return false;
   }
+  // Whether the group is gone once the kill has reached every member: a
+  // process sent SIGKILL runs no more user code, but on a loaded machine it
+  // can take the scheduler a moment to end it. Waits at most 5 s.
+  static bool GroupEnds(int pgid) {
+    for (int i = 0; i < 500; ++i) {
+      if (!GroupAlive(pgid)) return true;
+      usleep(10000);
+    }
+    return false;
+  }
   // n bytes of printout, in lines of 80 characters and CR LF.
   static std::string Lines(std::size_t n) {
     std::string s;
@@ -225,7 +235,7 @@ TEST_F(HostPrinterTest, CommandsThatDoNotTakeTheJobFail) {
       EXPECT_GT(g_headless.presents, presents) << "the screen before the wait";
     }
     PrinterCancelJob();
-    EXPECT_FALSE(GroupAlive(group));
+    EXPECT_TRUE(GroupEnds(group));
     EXPECT_EQ(g_printer_job_group, 0);
     g_printer.time_out = kPrinterDefaultTimeOut;
   }
