@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # wirlo grep over an archive of big issues beside rg -c and grep -c over the
-# same .DBT files, in one run, warm cache, for a rare and an absent word, at
-# 60, 120 and 240 issues of 4000 posts (the issues of mksamples --big), with
-# wirlo's peak memory. Run by hand:
+# same .DBT files, in one run, warm cache, for a rare, an absent and a
+# common word, at 60, 120 and 240 issues of 4000 posts (the issues of
+# mksamples --big), with wirlo's peak memory. Run by hand:
 #   bash bench/cli_grep.sh [BUILD_DIR] [ISSUE_COUNTS...]
 # The archive goes into a scratch directory under TMPDIR, removed at the end.
 set -euo pipefail
@@ -18,9 +18,11 @@ trap 'rm -rf "$scratch"' EXIT INT TERM
 
 # The texts of the generator's issues share one vocabulary, so no word of
 # theirs is rare: the rare word replaces one word of equal length in four
-# issues spread over the archive, the absent word is in none.
+# issues spread over the archive, the absent word is in none; the common
+# word, for comparison, is in about a fifth of all posts.
 rare=Quarzkristal
 absent=Quarzuhrwerk
+common=Hieroglyphen
 results="$scratch/results.tsv"
 : >"$results"
 for n in "${counts[@]}"; do
@@ -36,7 +38,7 @@ for n in "${counts[@]}"; do
   files=("$dir"/*.DBT)
   mb=$(du -cm "${files[@]}" | tail -1 | cut -f1)
   cat "$dir"/* >/dev/null  # warm cache
-  for word in "$rare" "$absent"; do
+  for word in "$rare" "$absent" "$common"; do
     hyperfine -N -i -w 3 -r 20 --export-json "$scratch/h.json" \
       "$build/wirlo -C $dir grep -c $word" "rg -c $word ${files[*]}" "grep -c $word ${files[*]}" >/dev/null
     # Status 1 (nothing found) is an answer here, not a failure.
