@@ -70,7 +70,7 @@ struct cl_Parser {
 bool cl_Cp437(std::string_view arg, std::string* out, std::string* error) {
   if (Cp437FromUtf8Exact(arg, out)) return true;
   if (IsUtf8(arg)) {
-    *error = "'" + std::string(arg) + "' has a character that code page 437 has not";
+    *error = "'" + std::string(arg) + "' has a character that code page 437 lacks";
     return false;
   }
   *out = std::string(arg);
