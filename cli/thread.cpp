@@ -25,7 +25,9 @@ using th_Key = std::tuple<int, int, uint16_t, uint16_t>;
 struct th_Archive {
   const Archive& a;
   std::vector<LoadedIssue> issues;
-  std::vector<bool> ok;
+  // A byte an issue, not std::vector<bool>: the workers set their issues'
+  // flags at the same time, and bits packed into one word would race.
+  std::vector<char> ok;
   std::map<th_Key, std::vector<th_Post>> answers;  // by the post they answer, in issue and table order
 
   const PostHeader& Header(th_Post p) const { return issues[static_cast<std::size_t>(p.first)].table[p.second].h; }
@@ -76,7 +78,7 @@ int RunThread(CliRun& run) {
     return kCliError;
   }
   // Every issue is read: the chain may pass through any of them.
-  th_Archive t{a, std::vector<LoadedIssue>(a.issues.size()), std::vector<bool>(a.issues.size(), false), {}};
+  th_Archive t{a, std::vector<LoadedIssue>(a.issues.size()), std::vector<char>(a.issues.size(), 0), {}};
   InIssueOrder<std::string>(
       a.issues.size(),
       [&](std::size_t k) {
