@@ -37,7 +37,7 @@ const char kUsage[] =
     "                           (default: the locale's)\n"
     "  --json                   one JSON object a line (list, grep, thread)\n"
     "  -h, --help               this help\n"
-    "  --version                the version\n"
+    "  -V, --version            the version\n"
     "\n"
     "Options of grep:\n"
     "  -i, --ignore-case        WORD in any letter case (umlauts included)\n"
@@ -152,7 +152,7 @@ bool cl_GlobalOption(cl_Parser& p, std::string_view arg) {
   if (arg == "-r" || arg == "--recursive") o.recursive = true;
   else if (arg == "--json") o.form.json = true;
   else if (arg == "-h" || arg == "--help") p.help = true;
-  else if (arg == "--version") p.version = true;
+  else if (arg == "-V" || arg == "--version") p.version = true;
   else if (cl_Value(p, arg, "--directory", &v) || cl_Value(p, arg, "-C", &v)) {
     if (p.error.empty() && v.empty()) p.error = "-C wants a directory";
     o.dir = v;

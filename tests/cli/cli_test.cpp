@@ -380,6 +380,7 @@ TEST_F(CliTest, ExitStatusesAreGreps) {
     }
   }
   EXPECT_EQ(RunWirlo({"--version"}).out, "wirlo " WIRLO_VERSION "\n");
+  EXPECT_EQ(RunWirlo({"-V"}).out, "wirlo " WIRLO_VERSION "\n");
 }
 
 // The export file is the reader's: the same name and the same bytes as
