@@ -61,9 +61,9 @@ if grep -q "hardening-" "$scratch/lintian.log"; then
 fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
-dpkg-deb -x "$deb" "$scratch/root"
+dpkg-deb -x "$deb" "$scratch/unpacked"
 for cmd in "${commands[@]}"; do
-  bin="$scratch/root/usr/bin/$cmd"
+  bin="$scratch/unpacked/usr/bin/$cmd"
   [ -x "$bin" ] || fail "the package lacks /usr/bin/$cmd"
   for lib in $(ldd "$bin" | awk '$2 == "=>" && $3 ~ /^\// {print $3}'); do
     owner=$(dpkg -S "$lib" 2>/dev/null || dpkg -S "$(realpath "$lib")" 2>/dev/null || true)
@@ -71,15 +71,15 @@ for cmd in "${commands[@]}"; do
     [ -n "$pkg" ] || continue  # a library of no package (a local build)
     case ", $depends" in *", $pkg "* | *", $pkg,"* | *", $pkg") ;; *) fail "Depends lacks $pkg (for $lib): $depends" ;; esac
   done
-  page="$scratch/root/usr/share/man/man1/$cmd.1.gz"
+  page="$scratch/unpacked/usr/share/man/man1/$cmd.1.gz"
   [ -f "$page" ] || fail "the package lacks the gzipped man page of $cmd"
   named=$(zcat "$page" | grep -o '[^ ]*/wirlo/samples' | sort -u)
   [ -z "$named" ] || [ "$named" = /usr/share/wirlo/samples ] || fail "$cmd.1 names $named"
 done
-zcat "$scratch/root/usr/share/man/man1/e-wirlo.1.gz" | grep -c "^\.I /usr/share/wirlo/samples$" >/dev/null ||
+zcat "$scratch/unpacked/usr/share/man/man1/e-wirlo.1.gz" | grep -c "^\.I /usr/share/wirlo/samples$" >/dev/null ||
   fail "e-wirlo.1 does not name /usr/share/wirlo/samples"
 for f in "$source"/samples/*; do
-  cmp -s "$f" "$scratch/root/usr/share/wirlo/samples/$(basename "$f")" ||
+  cmp -s "$f" "$scratch/unpacked/usr/share/wirlo/samples/$(basename "$f")" ||
     fail "the package lacks the sample $(basename "$f") as it is"
 done
 debug_files=$(dpkg-deb -c "$dbgsym")
@@ -94,7 +94,7 @@ for t in $tests; do
     echo "package_test: tmux is not installed, the autopkgtest $t is not run"
     continue
   fi
-  (cd "$tree" && WIRLO_ROOT="$scratch/root" "debian/tests/$t") >"$scratch/$t.log" 2>&1 ||
+  (cd "$tree" && WIRLO_ROOT="$scratch/unpacked" "debian/tests/$t") >"$scratch/$t.log" 2>&1 ||
     { cat "$scratch/$t.log"; fail "the autopkgtest $t fails"; }
   passed+=("$t")
 done
