@@ -11,6 +11,7 @@ machine's printers and its default queue stay as they are; it stops the
 scheduler and removes what it made, the PDFs included. cups-pdf's backend
 runs only for a scheduler started as root."""
 
+import fcntl
 import glob
 import os
 import pwd
@@ -237,8 +238,13 @@ if __name__ == "__main__":
         print("SKIP: printing through the spooler needs %s (Debian: cups printer-driver-cups-pdf poppler-utils; "
               "scripts/setup.sh installs them)" % ", ".join(lacking))
         sys.exit(77)
-    SPOOLER = Spooler()
-    try:
-        tmuxdrive.run([test_printouts_through_the_spooler])
-    finally:
-        SPOOLER.close()
+    # cups-pdf writes every scheduler's PDFs into one folder of the user's, and
+    # a PDF is told apart only as the newest there: two runs of this test at
+    # once (two checkouts tested side by side) take their turns.
+    with open(os.path.join(tempfile.gettempdir(), "wirlo-spooler-test.lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        SPOOLER = Spooler()
+        try:
+            tmuxdrive.run([test_printouts_through_the_spooler])
+        finally:
+            SPOOLER.close()
