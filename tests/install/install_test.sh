@@ -33,7 +33,7 @@ check_tree() {
     esac
     # A samples directory named is the one of the prefix installed into.
     local named
-    named=$(grep -o '[^ ]*/wirlo/samples' "$page" | sort -u)
+    named=$(grep -o '[^ ]*/wirlo/samples' "$page" | sort -u) || true  # none named is fine too
     [ -z "$named" ] || [ "$named" = "$prefix/share/wirlo/samples" ] ||
       fail "$cmd.1 names $named, not $prefix/share/wirlo/samples"
     # Every exit status and every setting --help names has its entry in the
