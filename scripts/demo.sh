@@ -10,7 +10,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-bash scripts/setup.sh
+bash scripts/setup.sh programs
 # A machine without GoogleTest can still build and run the programs.
 if ! bash scripts/configure.sh build 2>/dev/null; then
   echo "demo: configuring without the tests" >&2

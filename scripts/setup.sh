@@ -3,16 +3,23 @@
 # lack: the compiler and CMake, ncursesw, GoogleTest, Google Benchmark, tmux
 # and Python 3 for the end-to-end tests, man and dpkg-dev for the checks of
 # the man pages and the package. Installs nothing that is already there.
+# `setup.sh programs` installs only what building and running the two
+# programs needs (the demo), not the tools of the tests.
 # Where it cannot install (no apt-get, not root and no sudo, or apt-get
 # fails) it says exactly what is missing and lets the build try with what
 # the machine has; it never fails the caller.
 set -uo pipefail
-packages=(g++ cmake ninja-build libncurses-dev libgtest-dev libbenchmark-dev tmux python3 ncurses-term man-db dpkg-dev)
-packages+=(clang)  # the second compiler of CI (scripts/clang.sh)
-packages+=(groff mandoc)  # the checks of the man pages (tests/install/man_test.sh)
-packages+=(build-essential debhelper lintian)  # the Debian package and its check (tests/install/package_test.sh)
-packages+=(xvfb xterm x11-apps xdotool xfonts-base)  # the colours in a real xterm (tests/e2e/test_xterm_colours.py)
-packages+=(cups printer-driver-cups-pdf poppler-utils)  # printing through the spooler (tests/e2e/test_spooler.py)
+packages=(g++ cmake ninja-build libncurses-dev ncurses-term)
+tools=(g++:g++ cmake:cmake ninja:ninja-build)
+if [ "${1:-}" != programs ]; then
+  packages+=(libgtest-dev libbenchmark-dev tmux python3 man-db dpkg-dev)
+  packages+=(clang)  # the second compiler of CI (scripts/clang.sh)
+  packages+=(groff mandoc)  # the checks of the man pages (tests/install/man_test.sh)
+  packages+=(build-essential debhelper lintian)  # the Debian package and its check (tests/install/package_test.sh)
+  packages+=(xvfb xterm x11-apps xdotool xfonts-base)  # the colours in a real xterm (tests/e2e/test_xterm_colours.py)
+  packages+=(cups printer-driver-cups-pdf poppler-utils)  # printing through the spooler (tests/e2e/test_spooler.py)
+  tools+=(tmux:tmux python3:python3 man:man-db)
+fi
 need=()
 if command -v dpkg-query >/dev/null; then
   have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
@@ -21,7 +28,7 @@ if command -v dpkg-query >/dev/null; then
   done
 else
   # Not Debian: the tools can only be looked for by their commands.
-  for tool in g++:g++ cmake:cmake ninja:ninja-build tmux:tmux python3:python3 man:man-db; do
+  for tool in "${tools[@]}"; do
     command -v "${tool%%:*}" >/dev/null || need+=("${tool#*:}")
   done
 fi

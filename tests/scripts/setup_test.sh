@@ -12,12 +12,14 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failed=0
 
-# run_case NAME MISSING UID TOOLS APT_WORKS EXPECT
+# run_case NAME MISSING UID TOOLS APT_WORKS EXPECT [INSTALLED [ARG]]
 #   MISSING  packages dpkg-query reports as not installed (space-separated)
 #   TOOLS    stand-ins present besides dpkg-query: apt-get, sudo
 #   EXPECT   nothing | install | tell
+#   INSTALLED what the install must name (MISSING when not given)
+#   ARG      the script's argument (programs: the demo's packages only)
 run_case() {
-  local name=$1 missing=$2 uid=$3 tools=$4 apt_works=$5 expect=$6
+  local name=$1 missing=$2 uid=$3 tools=$4 apt_works=$5 expect=$6 installed=${7:-$2} arg=${8:-}
   local bin="$scratch/$name/bin" log="$scratch/$name/calls"
   mkdir -p "$bin"
   : >"$log"
@@ -36,7 +38,7 @@ STUB
   fi
   chmod +x "$bin"/*
   local out rc
-  out=$(PATH="$bin" "$(command -v bash)" "$setup" 2>&1)
+  out=$(PATH="$bin" "$(command -v bash)" "$setup" $arg 2>&1)
   rc=$?
   local calls
   calls=$(cat "$log")
@@ -47,7 +49,7 @@ STUB
       [ -z "$out" ] || why="$why; said: $out"
       [ -z "$calls" ] || why="$why; called: $calls" ;;
     install)
-      grep -q "^apt-get install -y -qq $missing\$" <<<"$calls" || why="$why; no install of '$missing' in: $calls"
+      grep -q "^apt-get install -y -qq $installed\$" <<<"$calls" || why="$why; no install of '$installed' in: $calls"
       # Not root: through sudo.
       [ "$uid" = 0 ] || grep -q "^sudo$" <<<"$calls" || why="$why; not through sudo: $calls" ;;
     tell)
@@ -70,4 +72,7 @@ run_case user_with_sudo "tmux" 1000 "apt-get sudo" yes install
 run_case user_without_sudo "libgtest-dev tmux" 1000 "apt-get" yes tell
 run_case no_apt_get "cmake" 0 "" yes tell
 run_case apt_get_fails "ninja-build" 0 "apt-get" no tell
+# The demo installs what the programs need, none of the tests' tools.
+run_case demo_installs_the_programs_needs "cmake cups xvfb tmux" 0 "apt-get" yes install "cmake" programs
+run_case demo_with_all_it_needs "cups xvfb tmux" 0 "apt-get" yes nothing "" programs
 exit $failed
