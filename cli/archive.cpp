@@ -123,23 +123,20 @@ bool LoadIssue(const ArchiveIssue& issue, bool want_memo, bool want_dates, Loade
     return false;
   }
   uint32_t next_free = 0;
-  const std::string dbt = issue.dbt_path;
   if (want_memo) {
-    if (int err = ReadFileBytes(dbt, &out->memo)) {
+    if (int err = ReadFileBytes(issue.dbt_path, &out->memo)) {
       *problem = issue.dbt_path + ": " + ar_DosReason(err);
       return false;
     }
-    const uint8_t* m = out->memo.data.get();
-    if (out->memo.size >= 4)
-      next_free = m[0] | m[1] << 8 | static_cast<uint32_t>(m[2]) << 16 | static_cast<uint32_t>(m[3]) << 24;
+    next_free = DbtNextFree(out->memo.bytes());
   } else {
     uint8_t first[4] = {};
-    if (int err = ar_ReadStart(dbt, first, sizeof first, nullptr)) {
+    uint64_t size = 0;
+    if (int err = ar_ReadStart(issue.dbt_path, first, sizeof first, &size)) {
       *problem = issue.dbt_path + ": " + ar_DosReason(err);
       return false;
     }
-    next_free = first[0] | first[1] << 8 | static_cast<uint32_t>(first[2]) << 16 |
-                static_cast<uint32_t>(first[3]) << 24;
+    next_free = DbtNextFree({first, static_cast<std::size_t>(std::min<uint64_t>(size, sizeof first))});
   }
   const PostTableResult r = ReadPostTable(dbf.bytes(), next_free, UsesOrderedInsertion(issue.name), &out->table,
                                           out->order, [&](uint16_t, const uint8_t* rec, uint32_t len) {

@@ -207,9 +207,11 @@ int DbtReadNextFree(DosFile& f, uint32_t* next_free) {
   uint8_t b[4];
   uint32_t got = 0;
   if (int err = DosRead(f, b, 4, &got)) return err;
-  if (got == 4) *next_free = dbf_U32(b);
+  *next_free = DbtNextFree({b, got});
   return kDosOk;
 }
+
+uint32_t DbtNextFree(std::span<const uint8_t> start) { return start.size() >= 4 ? dbf_U32(start.data()) : 0; }
 
 int DbtReadBlock(DosFile& f, uint32_t block, uint8_t out[kMemoBlockSize], uint32_t* got) {
   *got = 0;

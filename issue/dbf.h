@@ -3,6 +3,7 @@
 // .DBT's 512-byte memo blocks. Only reads; never writes an issue file.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,8 @@ void DbfParseContributor(const uint8_t* rec, uint32_t len, ContributorFields* ou
 // The next free block from the first 4 bytes of the .DBT; a file shorter
 // than 4 bytes gives 0.
 int DbtReadNextFree(DosFile& f, uint32_t* next_free);
+// The same from the bytes the .DBT begins with, already read.
+uint32_t DbtNextFree(std::span<const uint8_t> start);
 
 // Block b of the .DBT: *got bytes (512, fewer at the end of the file, 0
 // beyond it).

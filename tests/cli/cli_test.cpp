@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "issue/dbf.h"
 #include "issue/issue_state.h"
 #include "issue/post_lookup.h"
 #include "issue/prepare_text.h"
@@ -282,6 +283,28 @@ TEST_F(CliTest, DamagedTextsAreSearchedAsTheReaderSearchesThem) {
       expected += "1998-02-" + std::to_string(place.h.category) + "-00" + std::to_string(place.h.post_number) + "\n";
   EXPECT_EQ(all.out, expected);
   for (int n = 1; n <= 6; ++n) EXPECT_EQ(RunWirlo({"-C", "bad", "show", "1998-02-1000-00" + std::to_string(n)}).status, kCliFound);
+}
+
+// A memo file cut inside its first four bytes has no next free block (0,
+// as the readers take it): the commands that read only its start and those
+// that read it whole give the last post the same block count.
+TEST_F(CliTest, AMemoFileCutInItsHeaderGivesEveryCommandTheSameBlockCounts) {
+  std::vector<SamplePost> posts(2);
+  posts[1].number = 2;
+  IssueFiles f = BuildIssue(posts);
+  f.dbt.resize(2);
+  ASSERT_TRUE(WriteInto("cut", "1998-03", f));
+  const CliResult list = RunWirlo({"-C", "cut", "list", "1998-03"});
+  const CliResult grep = RunWirlo({"-C", "cut", "grep", "--type=I", "1998-03"});
+  ASSERT_EQ(list.status, kCliFound) << list.err;
+  EXPECT_EQ(list.out, grep.out);
+  DbfHeader h{};
+  DbfParseHeader(reinterpret_cast<const uint8_t*>(f.dbf.data()), &h);
+  PostHeader last{};
+  DbfParseRecord(reinterpret_cast<const uint8_t*>(f.dbf.data()) + h.header_length + h.record_length,
+                 h.record_length, &last);
+  const std::string blocks = std::to_string(static_cast<uint16_t>(0 - last.memo_block + 1));
+  EXPECT_EQ(list.out.substr(list.out.rfind(' ') + 1), blocks + "\n");
 }
 
 // Issue files with bytes changed at random (headers, records, memo blocks,
