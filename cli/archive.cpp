@@ -71,6 +71,8 @@ bool ar_Judged(const ArchiveIssue& issue, const PostTableResult& r, std::string*
 
 }  // namespace
 
+std::string FileProblem(const std::string& path, int err) { return path + ": " + ar_DosReason(err); }
+
 Archive FindArchive(const std::string& dir, bool recursive) {
   Archive a;
   a.dir = dir.empty() ? "." : dir;
@@ -119,13 +121,13 @@ bool LoadIssue(const ArchiveIssue& issue, bool want_memo, bool want_dates, Loade
   // The .DBF is needed only while the table is made: one buffer a thread.
   thread_local FileBytes dbf;
   if (int err = ReadFileBytes(issue.dbf_path, &dbf)) {
-    *problem = issue.dbf_path + ": " + ar_DosReason(err);
+    *problem = FileProblem(issue.dbf_path, err);
     return false;
   }
   uint32_t next_free = 0;
   if (want_memo) {
     if (int err = ReadFileBytes(issue.dbt_path, &out->memo)) {
-      *problem = issue.dbt_path + ": " + ar_DosReason(err);
+      *problem = FileProblem(issue.dbt_path, err);
       return false;
     }
     next_free = DbtNextFree(out->memo.bytes());
@@ -133,7 +135,7 @@ bool LoadIssue(const ArchiveIssue& issue, bool want_memo, bool want_dates, Loade
     uint8_t first[4] = {};
     uint64_t size = 0;
     if (int err = ar_ReadStart(issue.dbt_path, first, sizeof first, &size)) {
-      *problem = issue.dbt_path + ": " + ar_DosReason(err);
+      *problem = FileProblem(issue.dbt_path, err);
       return false;
     }
     next_free = DbtNextFree({first, static_cast<std::size_t>(std::min<uint64_t>(size, sizeof first))});
@@ -153,7 +155,7 @@ bool CheckIssue(const ArchiveIssue& issue, std::string* problem) {
   uint8_t first[kDbfHeaderBytes] = {};
   uint64_t size = 0;
   if (int err = ar_ReadStart(issue.dbf_path, first, sizeof first, &size)) {
-    *problem = issue.dbf_path + ": " + ar_DosReason(err);
+    *problem = FileProblem(issue.dbf_path, err);
     return false;
   }
   DbfHeader h{};

@@ -43,6 +43,10 @@ struct LoadedIssue {
 bool LoadIssue(const ArchiveIssue& issue, bool want_memo, bool want_dates, LoadedIssue* out,
                std::string* problem);
 
+// "path: why": the reason a DOS error number gives for a file that could
+// not be opened or read.
+std::string FileProblem(const std::string& path, int err);
+
 // The same judgement of the .DBF from its header alone, for an issue whose
 // posts need not be read.
 bool CheckIssue(const ArchiveIssue& issue, std::string* problem);

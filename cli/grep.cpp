@@ -71,7 +71,7 @@ gr_Issue gr_SearchIssue(const gr_Search& s, const ArchiveIssue& is) {
   }
   if (!s.word.empty()) {
     if (int err = FileHoldsWord(is.dbt_path, s.word, s.o.ignore_case, &may_hold)) {
-      r.problem = is.dbt_path + ": cannot be read (DOS error " + std::to_string(err) + ")";
+      r.problem = FileProblem(is.dbt_path, err);
       return r;
     }
   }

@@ -224,11 +224,14 @@ TEST_F(CliTest, DamagedAndForeignIssuesAreNamedAndTheOthersStillRead) {
   dir()->Write("1997-06.dbf", BuildIssue({SamplePost{}}).dbf);  // no memo file beside it
   ASSERT_EQ(mkfifo("1997-07.DBF", 0600), 0);                    // would hang a reader that waits on it
   dir()->Write("1997-07.DBT", "");
+  dir()->Write("1997-08.DBF", BuildIssue({SamplePost{}}).dbf);
+  ASSERT_EQ(mkfifo("1997-08.DBT", 0600), 0);  // a FIFO where the memo file belongs
   const std::vector<std::string> reasons = {
       "wirlo: 1997-04.DBF: records of 12 bytes, an issue's have at least 332: not an issue of the forum\n",
       "wirlo: 1997-05.DBF: too short for a dBASE header\n",
       "wirlo: 1997-06.dbf: no 1997-06.DBT beside it\n",
       "wirlo: 1997-07.DBF: not a regular file\n",
+      "wirlo: 1997-08.DBT: not a readable regular file\n",
   };
   const struct {
     std::vector<std::string> args;
