@@ -11,9 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -77,13 +75,6 @@ void WriteIssues() {
                                     Post('I', 1, "Hans Dampf", "Anderswo", Text(3, 0, ""), 2100)}));
   WriteIssue("1997-04", BuildIssue({Post('I', 1, "Lotte", "Im April", Text(12, 0, "")),
                                     Post('F', 2, "Erna", "Noch eine Frage", Text(4, 0, ""))}));
-}
-
-std::string ReadFile(const std::string& name) {
-  std::ifstream f(name, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
 }
 
 std::set<std::string> DirectoryNames() {
@@ -185,8 +176,8 @@ class FileFaultsTest : public ScreenTest {
       r.error_box |= ScreenShows(m, "\x10\x10 Fehler \x11\x11");
       r.printer_dialog |= ScreenShows(m, "Druckerfehler");
     }
-    r.export_file = ReadFile(j.export_name);
-    r.printout = ReadFile(kPrintFile);
+    r.export_file = dir()->Read(j.export_name);
+    r.printout = dir()->Read(kPrintFile);
     // What the run left open goes as at the next start.
     ResetProgramState();
     return r;
@@ -233,7 +224,7 @@ TEST_P(EveryFileCallFails, AndTheRunEndsInAKnownState) {
   FreshDirectory(j);
   const RunResult clean = Run(j, j.keys + Tail());
   ASSERT_EQ(clean.rc, 0) << j.program;
-  const std::string dbf = ReadFile("1997-03.DBF"), dbt = ReadFile("1997-03.DBT");
+  const std::string dbf = dir()->Read("1997-03.DBF"), dbt = dir()->Read("1997-03.DBT");
   for (const bool once : {true, false}) {
     int runs = 0, boxes = 0, dialogs = 0, done = 0;
     std::set<int> reports;
@@ -265,8 +256,8 @@ TEST_P(EveryFileCallFails, AndTheRunEndsInAKnownState) {
             << "no error shown, and the work not done";
         ++done;
       }
-      EXPECT_EQ(ReadFile("1997-03.DBF"), dbf);
-      EXPECT_EQ(ReadFile("1997-03.DBT"), dbt);
+      EXPECT_EQ(dir()->Read("1997-03.DBF"), dbf);
+      EXPECT_EQ(dir()->Read("1997-03.DBT"), dbt);
       EXPECT_TRUE(r.export_file == kOldExport || r.export_file == clean.export_file) << r.export_file.size();
       for (const std::string& name : DirectoryNames())
         EXPECT_NE(name.rfind(std::string(".") + j.export_name, 0), 0u) << name << " left behind";
