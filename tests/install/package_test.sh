@@ -73,7 +73,8 @@ for cmd in "${commands[@]}"; do
   done
   page="$scratch/unpacked/usr/share/man/man1/$cmd.1.gz"
   [ -f "$page" ] || fail "the package lacks the gzipped man page of $cmd"
-  named=$(zcat "$page" | grep -o '[^ ]*/wirlo/samples' | sort -u)
+  text=$(zcat "$page") || fail "the man page of $cmd does not unpack"
+  named=$(grep -o '[^ ]*/wirlo/samples' <<<"$text" | sort -u) || true  # none named is fine too
   [ -z "$named" ] || [ "$named" = /usr/share/wirlo/samples ] || fail "$cmd.1 names $named"
 done
 zcat "$scratch/unpacked/usr/share/man/man1/e-wirlo.1.gz" | grep -c "^\.I /usr/share/wirlo/samples$" >/dev/null ||
