@@ -40,6 +40,9 @@ bool PostTextHolds(std::span<const uint8_t> memo, uint16_t memo_block, uint16_t 
 // for one rare byte of the word with memchr; each hit then goes to the
 // posts whose text it lies in. For many posts and a rare word this costs
 // little more than reading the bytes.
+void PostsHoldingWord(std::span<const uint8_t> memo, const PostPlace* table, uint16_t count,
+                      std::string_view word, std::vector<uint8_t>* holds);
+
 // UpperCaseGerman over bytes in place (what a case-insensitive search
 // compares), by a table: fast enough for whole memo files.
 void FoldBytes(uint8_t* bytes, std::size_t n);
@@ -50,6 +53,3 @@ void FoldBytes(uint8_t* bytes, std::size_t n);
 // pieces is found. No post of a memo file without the word can hold it, so
 // a search skips such an issue without reading its posts. 0 or a DOS error.
 int FileHoldsWord(std::string_view name, std::string_view word, bool fold, bool* holds);
-
-void PostsHoldingWord(std::span<const uint8_t> memo, const PostPlace* table, uint16_t count,
-                      std::string_view word, std::vector<uint8_t>* holds);
