@@ -257,6 +257,11 @@ Archive OpenArchive(CliRun& run) {
   return a;
 }
 
+std::string_view IssueArgName(std::string_view arg) {
+  if (arg.size() > 4 && (arg.ends_with(".DBF") || arg.ends_with(".dbf"))) arg.remove_suffix(4);
+  return arg;
+}
+
 std::vector<int> ChosenIssues(CliRun& run, const Archive& a) {
   std::vector<int> chosen;
   if (run.o.args.empty()) {
@@ -265,9 +270,7 @@ std::vector<int> ChosenIssues(CliRun& run, const Archive& a) {
   }
   std::vector<bool> taken(a.issues.size(), false);
   for (const std::string& arg : run.o.args) {
-    std::string name = arg;
-    // An issue may be named with its extension too.
-    if (name.size() > 4 && (name.ends_with(".DBF") || name.ends_with(".dbf"))) name.resize(name.size() - 4);
+    const std::string_view name = IssueArgName(arg);
     bool found = false;
     for (std::size_t i = 0; i < a.issues.size(); ++i)
       if (a.issues[i].name == name) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/archive.h"
@@ -54,6 +55,9 @@ int RunExport(CliRun& run);
 std::string PostLine(const std::string& issue, const PostHeader& p, bool utf8);
 std::string PostJson(const std::string& issue, const ArchiveIssue& where, const PostHeader& p,
                      const std::string& date);
+// The issue name an ISSUE argument gives: an issue may be named with its
+// extension too (.DBF or .dbf).
+std::string_view IssueArgName(std::string_view arg);
 // The issues the ISSUE arguments name (all when none); unknown names are
 // problems.
 std::vector<int> ChosenIssues(CliRun& run, const Archive& a);

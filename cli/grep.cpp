@@ -135,7 +135,7 @@ int RunGrep(CliRun& run) {
   CliOptions adjusted = run.o;
   const bool criteria = !adjusted.pseudonym.empty() || !adjusted.topic.empty() || adjusted.infos || adjusted.fragen ||
                         adjusted.antworten || adjusted.answers_to != 0;
-  if (criteria && !adjusted.word.empty() && FindArchiveIssue(a, adjusted.word) >= 0) {
+  if (criteria && !adjusted.word.empty() && FindArchiveIssue(a, IssueArgName(adjusted.word)) >= 0) {
     adjusted.args.insert(adjusted.args.begin(), adjusted.word);
     adjusted.word.clear();
   }

@@ -94,6 +94,7 @@ TEST_F(CliTest, EveryCommandOnTheSampleArchiveGivesItsGoldenOutput) {
       {"grep_lines", {"grep", "-n", "Treiber", "1997-02"}},
       {"grep_lines_json", {"grep", "--json", "-n", "Treiber", "1997-02"}},
       {"grep_criteria", {"grep", "--pseudo=modem möhre", "--type", "F,A", "1997-03"}},
+      {"grep_criteria", {"grep", "--pseudo=modem möhre", "--type", "F,A", "1997-03.DBF"}},
       {"grep_answers_to", {"grep", "-l", "--answers-to", "8", "--type=A"}},
       {"show", {"show", "1997-03-1000-005", "1997-01-9000-001"}},
       {"thread", {"thread", "1997-03-1000-015"}},
