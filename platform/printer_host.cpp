@@ -357,18 +357,25 @@ void hpr_Append(HostPrinterState& h, uint8_t c) {
     AppendPrintBytes(h.bytes, c, true);
 }
 
+// Gathers byte c and, at a point of flushing, sends what is gathered. A
+// byte of which nothing went is taken back: printing it again retries.
+bool hpr_Take(HostPrinterState& h, uint8_t c) {
+  const std::size_t before = h.bytes.size();
+  hpr_Append(h, c);
+  if (hpr_FlushPoint(h, c) && !hpr_Flush() && h.sent <= before) {
+    h.bytes.resize(before);
+    return false;
+  }
+  return true;
+}
+
 // A byte for a path: gathered (every byte for a device, whose driver tells
 // its status byte by byte).
 uint8_t hpr_PrintPath(uint8_t c) {
   HostPrinterState& h = H();
   if (h.fd < 0 && hpr_OpenPath() != 0) return kNotTaken;
   if (h.stalled && !hpr_Flush()) return kNotTaken;
-  const std::size_t before = h.bytes.size();
-  hpr_Append(h, c);
-  if (hpr_FlushPoint(h, c) && !hpr_Flush() && h.sent <= before) {
-    h.bytes.resize(before);  // not taken: printing it again retries
-    return kNotTaken;
-  }
+  if (!hpr_Take(h, c)) return kNotTaken;
   if (!h.device) return kReady;
   const int status = hpr_DeviceStatus();
   return status >= 0 ? static_cast<uint8_t>(status) : kReady;
@@ -386,13 +393,7 @@ uint8_t hpr_PrintCommand(uint8_t c) {
     return kNotTaken;
   }
   if ((h.stalled || h.sent < h.bytes.size()) && !hpr_Flush()) return kNotTaken;
-  const std::size_t before = h.bytes.size();
-  hpr_Append(h, c);
-  if (hpr_FlushPoint(h, c) && !hpr_Flush() && h.sent <= before) {
-    h.bytes.resize(before);
-    return kNotTaken;
-  }
-  return kReady;
+  return hpr_Take(h, c) ? kReady : kNotTaken;
 }
 
 // Waits up to the time-out for the run to end, its input closed. It went
