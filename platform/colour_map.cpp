@@ -3,6 +3,7 @@
 // writes no program state.
 #include "platform/colour_map.h"
 
+#include <array>
 #include <cstring>
 #include <initializer_list>
 
@@ -69,8 +70,16 @@ uint8_t NearestPaletteEntry(uint32_t rgb) {
 
 TermColour TermColourOf(uint8_t pc, ColourModel model) {
   switch (model) {
-    case ColourModel::kVga256:
-      return NearestPaletteEntry(VgaRgb(pc));
+    case ColourModel::kVga256: {
+      // Every cell painted asks: the sixteen answers are found once.
+      static const auto kNearest = [] {
+        std::array<uint8_t, 16> t{};
+        for (int c = 0; c < 16; ++c)
+          t[static_cast<std::size_t>(c)] = NearestPaletteEntry(VgaRgb(static_cast<uint8_t>(c)));
+        return t;
+      }();
+      return kNearest[pc & 0x0F];
+    }
     case ColourModel::kVgaDirect:
       return kDirectColour | VgaRgb(pc);
     default:
