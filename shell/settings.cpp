@@ -9,7 +9,7 @@ namespace {
 
 struct Setting {
   const char* name;
-  const char* values[5];  // the first is the default; null ends the list
+  const char* values[5];  // null ends the list
 };
 
 const Setting kSettings[] = {
