@@ -483,7 +483,8 @@ uint8_t hh_Status() {
 
 bool hh_Flush() {
   HostPrinterState& h = H();
-  if (h.kind == HostPrinterState::kCommand && h.job == HostPrinterState::kFailed) return false;
+  // A job whose run failed goes whole to a new run: flushing again retries.
+  if (h.kind == HostPrinterState::kCommand && h.job == HostPrinterState::kFailed && !hpr_StartRun()) return false;
   if (h.fd < 0) return h.bytes.size() == h.sent;
   return hpr_Flush();
 }

@@ -285,6 +285,20 @@ TEST_F(HostPrinterTest, RetrySendsTheWholeJobToANewRun) {
   for (int i = 0; i < 3 && rc != 0; ++i) rc = PrinterRetryJob();
   EXPECT_EQ(rc, 0) << "waited for once more";
   g_printer.time_out = kPrinterDefaultTimeOut;
+
+  // A run that fails before the job is flushed: flushing again (W before
+  // the form-feed question) sends the whole job to a new run.
+  std::filesystem::remove(dir()->path() + "/ran");
+  for (const auto& e : std::filesystem::directory_iterator(dir()->path()))
+    if (e.path().filename().string().rfind("job.", 0) == 0) std::filesystem::remove(e.path());
+  Lpt1("|sh -c '[ -e ran ] && exec cat > job.$$; touch ran; exit 1'");
+  ASSERT_EQ(PrinterDeviceTest(), 0);
+  EXPECT_TRUE(PrintAll("Seite 1"));
+  for (int i = 0; i < 500 && Selected(Service(2, 0)); ++i) usleep(10000);
+  ASSERT_FALSE(Selected(Service(2, 0))) << "the first run failed";
+  EXPECT_EQ(PrinterFlush(), 0);
+  EXPECT_EQ(PrinterEndJob(), 0);
+  EXPECT_EQ(Jobs(), (std::vector<std::string>{"Seite 1"}));
 }
 
 // A file that stops taking bytes (here a FIFO whose reader reads nothing)
