@@ -28,10 +28,11 @@ results="$scratch/results.tsv"
 for n in "${counts[@]}"; do
   dir="$scratch/$n"
   mkdir -p "$dir"
+  step=$((n >= 4 ? n / 4 : 1))  # fewer than four issues: the rare word in each
   for ((i = 0; i < n; i++)); do
     name="$(printf '%04d-%02d' $((1990 + i / 12)) $((1 + i % 12)))"
     "$build/mksamples" --big "$name" 4000 "$dir"
-    if ((i % (n / 4) == n / 8)); then
+    if ((i % step == step / 2)); then
       perl -0777 -pi -e "s/Virenscanner/$rare/" "$dir/$name.DBT"
     fi
   done
