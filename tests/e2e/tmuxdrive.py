@@ -64,6 +64,7 @@ End as ESC [1~ and ESC [4~ to its panes, the vt220 forms.
 import argparse
 import atexit
 import os
+import re
 import shlex
 import shutil
 import signal
@@ -669,14 +670,55 @@ def open_list(p, head="1997-01-1000"):
     p.wait_for(" F1=Hilfe ")
 
 
+def _look(p):
+    """What the pane shows, characters and colours, to see whether a key
+    changed it."""
+    return [[(c.ch, c.fg, c.bg, c.bold, c.blink, c.reverse) for c in row] for row in p.cells()]
+
+
+def step_until(p, key, reached, what, timeout=30.0):
+    """Presses key one at a time until reached() holds. Each press waits for
+    the pane to change; EWIRLO's table of contents drops the keys typed
+    ahead before each read, so a press the pane does not answer within two
+    seconds was dropped and is pressed again."""
+    end = time.monotonic() + timeout
+    while not reached():
+        if time.monotonic() > end:
+            raise AssertionError("timed out waiting for %s; the pane shows:\n%s" % (what, p.dump()))
+        shown = _look(p)
+        p.keys(key)
+        try:
+            p.wait_until(lambda: reached() or _look(p) != shown, 2.0, what)
+        except AssertionError:
+            pass
+
+
+def cursor_subcategory(p):
+    """The number of the subcategory under the cursor bar of a table of
+    contents: the one of the right-hand column whose name stands in colours
+    of its own (or behind a \u25ba on a monochrome screen); None
+    while the column shows no numbers."""
+    text, cells = p.text(), p.cells()
+    rows = []
+    for y in range(1, min(len(text), len(cells)) - 1):
+        m = re.search(r"(\d{4})  (\S)", text[y][34:])
+        if m:
+            x = 34 + m.start(2)
+            rows.append((m.group(1), cells[y][x].attr(), "\u25ba" in text[y][30:x]))
+    for number, _, marked in rows:
+        if marked:
+            return number
+    for number, attr, _ in rows:
+        if [a for _, a, _ in rows].count(attr) == 1:
+            return number
+    return rows[0][0] if len(rows) == 1 else None
+
+
 def to_course_list(p):
     """From the table of contents of 1997-01 to the list of category 3150,
-    whose first post is the long course in C."""
-    for _ in range(7):
-        p.keys("Down")  # to the main category "Programmierer"
-    p.wait_for("3150  C/C++")
-    for _ in range(5):
-        p.keys("C-Down")  # to the category 3150
+    whose first post is the long course in C; one key at a time."""
+    step_until(p, "Down", lambda: p.contains("3150  C/C++"), "the main category \"Programmierer\"")
+    step_until(p, "C-Down", lambda: cursor_subcategory(p) == "3150", "the cursor on 3150")
     open_list(p, "1997-01-3150")
 
 
