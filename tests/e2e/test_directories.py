@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import VERSION_NOTES, Pane, end_from_contents, to_multi_contents  # noqa: E402
+from tmuxdrive import VERSION_NOTES, Pane, end_from_contents, end_from_list, to_multi_contents  # noqa: E402
 
 ISSUE = ["1997-03.DBF", "1997-03.DBT"]
 
@@ -46,8 +46,8 @@ def test_temporary_files_in_a_private_run_directory(args):
         assert stat.S_IMODE(mode) == 0o700, oct(mode)
         assert sorted(os.listdir(dirs[0])) == ["H_DAT", "INT.ZEK", "ZEIG"], os.listdir(dirs[0])
         assert snapshot(archive) == before, "the archive changed"
-        p.keys("Escape", "Escape")  # the viewer, the list
-        end_from_contents(p)
+        p.keys("Escape")  # the viewer
+        end_from_list(p)
     assert run_dirs(tmpdir) == [], run_dirs(tmpdir)
     assert snapshot(archive) == before, "the exit path touched the archive"
 

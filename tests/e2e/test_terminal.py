@@ -9,7 +9,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
-from tmuxdrive import (MULTI_TITLE, VERSION_NOTES, Pane, end_from_contents, end_from_title,  # noqa: E402
+from tmuxdrive import (MULTI_TITLE, VERSION_NOTES, Pane, end_from_list, end_from_title,  # noqa: E402
                        to_single_choice)
 
 ISSUE_1997_03 = ["1997-03.DBF", "1997-03.DBT"]
@@ -199,8 +199,8 @@ def test_terminals_with_padding(args):
             p.wait_for("Zeile   22 von 4096")
             assert rows() == before, (term, p.dump())
             assert not any("$<" in row for row in p.text()), (term, p.dump())
-            p.keys("Escape", "Escape")  # the viewer, the list
-            end_from_contents(p, single=True)
+            p.keys("Escape")  # the viewer
+            end_from_list(p, single=True)
 
 
 def test_no_color_shows_monochrome(args):

@@ -737,7 +737,9 @@ def end_from_title(p, single=False):
 
 def end_from_contents(p, single=False):
     """The orderly end from a table of contents: ESC to the title screen,
-    then as end_from_title."""
+    then as end_from_title. EWIRLO's table of contents drops the keys typed
+    before it is shown."""
+    p.wait_for("Der Inhalt")
     p.keys("Escape")
     p.wait_for("S T A R T")
     end_from_title(p, single)
