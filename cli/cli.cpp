@@ -137,6 +137,7 @@ bool cl_GrepOption(cl_Parser& p, std::string_view arg) {
       else if (c == 'l') o.labels_only = true;
       else if (c == 'c') o.count_only = true;
       else if (c == 'n') o.line_numbers = true;
+      else if (c == 'r') o.recursive = true;  // as in grep -ri
       else return false;
     }
   } else {
@@ -156,11 +157,10 @@ bool cl_GlobalOption(cl_Parser& p, std::string_view arg) {
   else if (cl_Value(p, arg, "--directory", &v) || cl_Value(p, arg, "-C", &v)) {
     if (p.error.empty() && v.empty()) p.error = "-C wants a directory";
     o.dir = v;
-  } else if (arg.rfind("--charset=", 0) == 0) {
-    const std::string_view set = arg.substr(10);
-    if (set == "utf-8" || set == "UTF-8" || set == "utf8") o.form.utf8 = true;
-    else if (set == "cp437" || set == "CP437") o.form.utf8 = false;
-    else p.error = "--charset wants utf-8 or cp437";
+  } else if (cl_Value(p, arg, "--charset", &v)) {
+    if (v == "utf-8" || v == "UTF-8" || v == "utf8") o.form.utf8 = true;
+    else if (v == "cp437" || v == "CP437") o.form.utf8 = false;
+    else if (p.error.empty()) p.error = "--charset wants utf-8 or cp437";
   } else {
     return false;
   }

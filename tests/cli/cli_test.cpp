@@ -376,6 +376,7 @@ TEST_F(CliTest, ExitStatusesAreGreps) {
       {{"grep", "--topic", "Drucker", "-c", "1997-01"}, kCliFound, ""},
       {{"grep", "mODEM"}, kCliNone, ""},
       {{"grep", "-i", "mODEM"}, kCliFound, ""},
+      {{"grep", "-ric", "mODEM"}, kCliFound, ""},  // flags clustered as grep's
       {{"grep", "Drucker", "1999-01"}, kCliError, "wirlo: 1999-01: no such issue in ."},
       {{"grep", "--answers-to", "0"}, kCliError, "wirlo: --answers-to wants a question number from 1 to 999"},
       {{"grep", "--type", "X"}, kCliError, "wirlo: --type wants"},
@@ -388,6 +389,9 @@ TEST_F(CliTest, ExitStatusesAreGreps) {
       {{"show"}, kCliError, "wirlo: show wants a LABEL"},
       {{"thread", "1997-01-1000-013", "1997-01-1000-014"}, kCliError, "wirlo: thread wants one LABEL"},
       {{"list", "--charset=latin1"}, kCliError, "wirlo: --charset wants utf-8 or cp437"},
+      {{"list", "--charset", "latin1"}, kCliError, "wirlo: --charset wants utf-8 or cp437"},
+      {{"--charset", "cp437", "list"}, kCliFound, ""},
+      {{"list", "--charset"}, kCliError, "wirlo: option --charset needs a value"},
       {{"frobnicate"}, kCliError, "wirlo: unknown command frobnicate"},
       {{"list", "-x"}, kCliError, "wirlo: unknown option -x for list"},
       {{}, kCliError, "wirlo: a command is wanted"},
