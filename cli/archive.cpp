@@ -11,13 +11,6 @@
 
 namespace {
 
-bool ar_SameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-           return lower(x) == lower(y);
-         });
-}
-
 std::string ar_DosReason(int err) {
   switch (err) {
     case kDosFileNotFound:
@@ -79,21 +72,21 @@ Archive FindArchive(const std::string& dir, bool recursive) {
   std::vector<HostTreeEntry> dbfs, dbts;
   for (HostTreeEntry& e : ListHostTree(a.dir, "*.DB?", recursive, &a.problems)) {
     const std::string_view ext = std::string_view(e.name).substr(e.name.size() - 4);
-    if (ar_SameNoCase(ext, ".DBF")) dbfs.push_back(std::move(e));
-    else if (ar_SameNoCase(ext, ".DBT")) dbts.push_back(std::move(e));
+    if (DosSameName(ext, ".DBF")) dbfs.push_back(std::move(e));
+    else if (DosSameName(ext, ".DBT")) dbts.push_back(std::move(e));
   }
   for (std::size_t i = 0; i < dbfs.size(); ++i) {
     const HostTreeEntry& e = dbfs[i];
     // The same name in two spellings in one directory is one issue: the
     // first (by byte order) is read, as DOS would find one file.
-    if (i > 0 && dbfs[i - 1].dir == e.dir && ar_SameNoCase(dbfs[i - 1].name, e.name)) continue;
+    if (i > 0 && dbfs[i - 1].dir == e.dir && DosSameName(dbfs[i - 1].name, e.name)) continue;
     ArchiveIssue is;
     is.name = e.name.substr(0, e.name.size() - 4);
     const std::string rel_dir = HostTreePath(a.dir, e.dir);
     is.dbf_path = HostTreePath(rel_dir, e.name);
     if (!e.is_regular) is.problem = is.dbf_path + ": not a regular file";
     for (const HostTreeEntry& m : dbts)
-      if (m.dir == e.dir && ar_SameNoCase(m.name.substr(0, m.name.size() - 4), is.name)) {
+      if (m.dir == e.dir && DosSameName(m.name.substr(0, m.name.size() - 4), is.name)) {
         is.dbt_path = HostTreePath(rel_dir, m.name);
         break;
       }

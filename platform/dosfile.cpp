@@ -77,13 +77,6 @@ int dos_FromErrno(int e, int fallback) {
 
 char dos_Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool dos_SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (dos_Lower(a[i]) != dos_Lower(b[i])) return false;
-  return true;
-}
-
 // Puts a newly opened handle into f, closing the one f still held.
 void dos_Take(DosFile* f, int fd, std::string host) {
   if (f->fd >= 0) close(f->fd);
@@ -159,7 +152,7 @@ std::string DosHostName(std::string_view name) {
   if (d == nullptr) return exact;
   std::vector<std::string> matches;
   while (dirent* e = readdir(d))
-    if (dos_SameNoCase(e->d_name, base)) matches.emplace_back(e->d_name);
+    if (DosSameName(e->d_name, base)) matches.emplace_back(e->d_name);
   closedir(d);
   if (matches.empty()) return exact;
   std::sort(matches.begin(), matches.end());
@@ -274,6 +267,13 @@ int DosDelete(std::string_view name) {
   std::string host = DosHostName(name);
   if (unlink(host.c_str()) != 0) return dos_Fail(dos_FromErrno(errno, kDosAccessDenied), errno, host);
   return kDosOk;
+}
+
+bool DosSameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (dos_Lower(a[i]) != dos_Lower(b[i])) return false;
+  return true;
 }
 
 bool DosPatternMatch(std::string_view p, std::string_view s) {

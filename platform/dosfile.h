@@ -81,6 +81,10 @@ std::vector<DosDirEntry> DosListDirectory(std::string_view pattern);
 // Case-insensitive DOS wildcard match of one name.
 bool DosPatternMatch(std::string_view pattern, std::string_view name);
 
+// Whether two names are one name to DOS, whose names know no letter case
+// (A to Z are a to z).
+bool DosSameName(std::string_view a, std::string_view b);
+
 int DosGetCurrentDir(std::string* dir);
 int DosChangeDir(std::string_view dir);
 
