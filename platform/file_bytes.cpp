@@ -1,11 +1,53 @@
 // Files read whole into reusable buffers, or piece by piece.
 #include "platform/file_bytes.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <new>
 
 #include "platform/dosfile.h"
+
+namespace {
+
+constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+
+// Under AddressSanitizer a buffer is an allocation of the file's exact size,
+// so that a read past the end of the first file is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kExactBuffers = true;
+#else
+constexpr bool kExactBuffers = false;
+#endif
+
+// Room for n bytes. A buffer of a megabyte and more is mapped in whole huge
+// pages and asks for them: taken page by page, its first filling would cost
+// a fault for every 4 KB, more than the read itself. Where huge pages are off
+// it comes in pages as before.
+int fb_Allocate(std::size_t n, FileBytes* b) {
+  if (kExactBuffers || n < kHugePage / 2) {
+    b->data = std::unique_ptr<uint8_t[], FileBufferFree>(new (std::nothrow) uint8_t[std::max<std::size_t>(n, 1)]);
+    if (!b->data) return kDosNotEnoughMemory;
+    b->capacity = n;
+    return kDosOk;
+  }
+  const std::size_t length = (n + kHugePage - 1) / kHugePage * kHugePage;
+  void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return kDosNotEnoughMemory;
+  madvise(p, length, MADV_HUGEPAGE);  // a hint: where it is refused, pages as usual
+  b->data = std::unique_ptr<uint8_t[], FileBufferFree>(static_cast<uint8_t*>(p), FileBufferFree{length});
+  b->capacity = length;
+  return kDosOk;
+}
+
+}  // namespace
+
+void FileBufferFree::operator()(uint8_t* p) const {
+  if (length == 0) delete[] p;
+  else munmap(p, length);
+}
 
 FilePieces::~FilePieces() {
   if (fd >= 0) close(fd);
@@ -36,9 +78,9 @@ int ReadFileBytes(std::string_view name, FileBytes* b) {
   if (int err = OpenFilePieces(name, &f)) return err;
   const auto want = static_cast<std::size_t>(f.size);
   if (want > b->capacity) {
-    // Not zeroed: the read fills what is used.
-    b->data = std::make_unique_for_overwrite<uint8_t[]>(want);
-    b->capacity = want;
+    b->data.reset();
+    b->capacity = 0;
+    if (int err = fb_Allocate(want, b)) return err;
   }
   // A file that shrinks meanwhile ends where the read ends; one that grows
   // is read as far as it was long.

@@ -9,8 +9,15 @@
 #include <span>
 #include <string_view>
 
+// Gives back a buffer of FileBytes: an allocation, or a mapping of length
+// bytes.
+struct FileBufferFree {
+  std::size_t length = 0;  // 0 for an allocation
+  void operator()(uint8_t* p) const;
+};
+
 struct FileBytes {
-  std::unique_ptr<uint8_t[]> data;
+  std::unique_ptr<uint8_t[], FileBufferFree> data;
   std::size_t size = 0;      // bytes of the last file read
   std::size_t capacity = 0;  // room in data
 
