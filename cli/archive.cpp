@@ -19,7 +19,7 @@ std::string ar_DosReason(int err) {
     case kDosAccessDenied:
       return "not a readable regular file";
     case kDosNotEnoughMemory:
-      return "not enough memory to map it";
+      return "not enough memory to read it whole";
     default:
       return "cannot be read (DOS error " + std::to_string(err) + ")";
   }
