@@ -49,13 +49,15 @@ for n in "${counts[@]}"; do
 import json, sys
 r = json.load(open(sys.argv[1]))["results"]
 ms = [x["mean"] * 1000 for x in r]
-print("\t".join(sys.argv[2:5] + [sys.argv[6]] + ["%.1f" % m for m in ms] + ["%.2f" % (ms[0] / ms[1]), sys.argv[5]]))
+med = [x["median"] * 1000 for x in r]
+print("\t".join(sys.argv[2:5] + [sys.argv[6]] + ["%.1f" % m for m in ms] + ["%.2f" % (ms[0] / ms[1]),
+                 "%.2f" % (med[0] / med[1]), "%.1f" % (r[0]["max"] * 1000), sys.argv[5]]))
 PY
   done
   rm -rf "$dir"
 done
-echo "| issues | .DBT MB | word | posts found | wirlo ms | rg -c ms | grep -c ms | wirlo / rg | wirlo peak RSS KB |"
-echo "|---|---|---|---|---|---|---|---|---|"
-while IFS=$'\t' read -r n mb word found w r g ratio rss; do
-  echo "| $n | $mb | $word | $found | $w | $r | $g | $ratio | $rss |"
+echo "| issues | .DBT MB | word | posts found | wirlo ms | rg -c ms | grep -c ms | wirlo / rg | medians | wirlo max ms | wirlo peak RSS KB |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
+while IFS=$'\t' read -r n mb word found w r g ratio mratio wmax rss; do
+  echo "| $n | $mb | $word | $found | $w | $r | $g | $ratio | $mratio | $wmax | $rss |"
 done <"$results"
