@@ -28,8 +28,9 @@ void FreeIssueMemory();
 // same order for a whole issue in one pass.
 uint16_t InsertPost(uint16_t category, uint16_t number, uint16_t filled);
 
-// The catalogue lives with the browsing screens, above this folder. The
-// shell puts CategoryIndex here at start; without it no post is counted.
+// The catalogue index posts are counted by: the shell puts CategoryIndex
+// (issue/catalogue.h) here at start, tests put others; without it no post
+// is counted.
 using CategoryIndexHook = int (*)(uint16_t category);
 extern CategoryIndexHook g_category_index;
 

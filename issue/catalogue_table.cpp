@@ -1,7 +1,7 @@
 // The category catalogue as data: main-category bounds, group sizes, the
 // category list with the names as the table of contents shows them, and the
 // main-category names. The odd spellings are the forum's own.
-#include "browse/catalogue.h"
+#include "issue/catalogue.h"
 
 // Entry m+1 is the upper hundred of main category m; entries 0 and 1 are 0
 // and 100 closes the table behind the last main category.
