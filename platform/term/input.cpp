@@ -20,6 +20,8 @@ namespace {
 
 // The exit status of Ctrl+C on the size screen: as a shell reports SIGINT.
 constexpr int kInterruptExit = 128 + SIGINT;
+// The exit status when the terminal has gone: as a shell reports SIGHUP.
+constexpr int kHangUpExit = 128 + SIGHUP;
 constexpr uint8_t kCtrlC = 3;
 
 void inp_Decoded(const std::string& pc, int room) {
@@ -49,6 +51,14 @@ bool inp_ReadAll(std::string& pc, int room) {
   return true;
 }
 
+// The terminal has gone (end of file or EIO from it): the program ends the
+// orderly way, as on a hang-up. SIGHUP alone would not do: a program started
+// with it ignored (nohup, trap '' HUP) would only ever poll again.
+[[noreturn]] void inp_TerminalGone() {
+  LogLine("the terminal has gone: the end");
+  EndProgram(kHangUpExit);
+}
+
 // Waits up to timeout_ms (-1: until something happens) for bytes, reads what
 // there is and decodes it, with room for that many keys. Returns whether
 // bytes came.
@@ -64,8 +74,7 @@ bool inp_Pump(int timeout_ms, int room) {
   }
   if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
     got = true;
-    // The terminal has gone: end as on a hang-up.
-    if (!inp_ReadAll(pc, room)) raise(SIGHUP);
+    if (!inp_ReadAll(pc, room)) inp_TerminalGone();
   }
   DecoderTick(g_term.decoder, ClockNowMs(), pc);
   inp_Decoded(pc, room);

@@ -2,6 +2,7 @@
 
 import os
 import re
+import shlex
 import signal
 import subprocess
 import sys
@@ -67,6 +68,50 @@ def test_signals_restore_the_terminal(args):
             assert status == 128 + sig, (sig, status)
             problem = p.terminal_restored()
             assert problem is None, (sig, problem)
+
+
+def test_terminal_gone_with_hangup_ignored(args):
+    # Started with SIGHUP ignored (nohup, trap '' HUP), the program learns
+    # that its terminal has gone only from the end of file (or EIO) it reads
+    # there: it must end in order then, its run directory removed, with the
+    # status of a hang-up, and not poll the dead terminal for ever. Both
+    # readers, on a notice and in the viewer with its temporary files.
+    def on_notes(p):
+        p.wait_for(VERSION_NOTES)
+
+    def in_viewer(p):
+        to_single_choice(p)
+        p.keys("Enter")
+        p.wait_for("Der Inhalt")
+        p.keys("Enter")
+        p.wait_until(lambda: p.text()[3].startswith("►"), 10, "the post list")
+        p.keys("Enter")
+        p.wait_until(lambda: p.text()[0].startswith(" ESC "), 10, "the viewer")
+
+    for prog, reach in ((args.multi, on_notes), (args.single, in_viewer)):
+        tmpdir = tmuxdrive.scratch_copy(args.source)
+        status = os.path.join(tmpdir, "status")
+        script = "trap '' HUP; %s; echo $? > %s.tmp; mv %s.tmp %s" % ((shlex.quote(prog),) + (shlex.quote(status),) * 3)
+        pid = None
+        try:
+            with Pane(["sh", "-c", script], env={"TMPDIR": tmpdir},
+                      files=tmuxdrive.sample_files(args.source, ISSUE_1997_03)) as p:
+                reach(p)
+                name = os.path.basename(prog)
+                dirs = [d for d in os.listdir(tmpdir) if d.startswith(name + "-")]
+                assert len(dirs) == 1, dirs
+                pid = int(dirs[0].split("-")[-2])
+                p.tmux("kill-server")  # the terminal goes away
+                end = time.monotonic() + 60
+                while not os.path.exists(status):
+                    assert time.monotonic() < end, "%s still runs on a terminal that has gone" % name
+                    time.sleep(0.05)
+            assert open(status).read().strip() == "129", (name, open(status).read())
+            assert tmuxdrive._process_gone(pid), name
+            assert sorted(os.listdir(tmpdir)) == ["status"], (name, os.listdir(tmpdir))
+        finally:
+            if pid is not None and not tmuxdrive._process_gone(pid):
+                os.kill(pid, signal.SIGKILL)
 
 
 def to_single_walkthrough(p):
@@ -219,6 +264,7 @@ if __name__ == "__main__":
         test_unknown_terminal_type,
         test_too_small_then_large_enough,
         test_signals_restore_the_terminal,
+        test_terminal_gone_with_hangup_ignored,
         test_file_size_limit_while_reading,
         test_typed_ahead_keys_beyond_the_buffer_are_dropped,
         test_memory_that_cannot_be_had,
