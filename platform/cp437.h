@@ -8,7 +8,7 @@
 #include <string_view>
 
 // Unicode glyph of each byte as the PC shows it (0x00 blank, 0x01 ☺ ... 0x7F ⌂).
-extern const char32_t kCp437Glyph[256];
+#include "platform/cp437_table.h"
 
 // The code page 437 byte for a Unicode character, or -1 when it has none.
 // ASCII (0x00-0x7F) maps to itself, so control bytes in a literal stay control
@@ -34,4 +34,16 @@ void AppendUtf8(std::string& out, char32_t c);
 
 inline std::string operator""_cp(const char* s, std::size_t n) {
   return Cp437FromUtf8(std::string_view(s, n));
+}
+
+// One glyph as its byte, for the frame and mark characters of the screens:
+// U'┌'_cp is 218 (DAh), U'►'_cp 16. ASCII stands for itself; a character
+// without a byte does not compile.
+consteval uint8_t operator""_cp(char32_t c) {
+  if (c < 0x80) return static_cast<uint8_t>(c);
+  for (int b = 1; b < 0x20; ++b)
+    if (kCp437Glyph[b] == c) return static_cast<uint8_t>(b);
+  for (int b = 0x7F; b < 0x100; ++b)
+    if (kCp437Glyph[b] == c) return static_cast<uint8_t>(b);
+  throw "no code page 437 byte for this character";
 }

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr uint8_t kFieldAttr = 15;   // the field while it is edited
-constexpr uint8_t kCursorAttr = 112; // the place under the block cursor
+constexpr uint8_t kFieldAttr = 0x0F;   // the field while it is edited
+constexpr uint8_t kCursorAttr = 0x70;  // the place under the block cursor
 constexpr uint8_t kEmptyPlace = '_';
 
 struct EditField {

@@ -18,19 +18,19 @@ void ShowError(std::string_view message) {
   const int cx = g_vmem.cursor_x, cy = g_vmem.cursor_y;
 
   SetWindow(10, 15, 70, 19);
-  ClearWindow(15);
-  DrawHorizontalRun(2, 1, 57, 201, 205, 187);
-  DrawVerticalRun(2, 2, 1, 186, 186, 186);
-  DrawVerticalRun(60, 2, 1, 186, 186, 186);
-  DrawHorizontalRun(2, 5, 57, 200, 205, 188);
-  DrawHorizontalRun(3, 3, 55, 247, 247, 247);
-  WriteAt(3, 4, 12, "     \x10\x10 Fehler \x11\x11");
-  g_console.attr = 14;
+  ClearWindow(0x0F);
+  DrawHorizontalRun(2, 1, 57, U'╔'_cp, U'═'_cp, U'╗'_cp);
+  DrawVerticalRun(2, 2, 1, U'║'_cp, U'║'_cp, U'║'_cp);
+  DrawVerticalRun(60, 2, 1, U'║'_cp, U'║'_cp, U'║'_cp);
+  DrawHorizontalRun(2, 5, 57, U'╚'_cp, U'═'_cp, U'╝'_cp);
+  DrawHorizontalRun(3, 3, 55, U'≈'_cp, U'≈'_cp, U'≈'_cp);
+  WriteAt(3, 4, 0x0C, "     \x10\x10 Fehler \x11\x11");
+  g_console.attr = 0x0E;
   MoveCursor(8, 2);
   // A long message runs into the frame but never out of the box's rows.
   WriteGlyphs(message.substr(0, 61 - 7));
   SirenSound();
-  WriteAt(25, 4, 10, "\x1F  irgendeine Taste drücken  \x1F"_cp);
+  WriteAt(25, 4, 0x0A, "\x1F  irgendeine Taste drücken  \x1F"_cp);
 
   if (g_edition->multi_issue) {
     WaitKey();

@@ -4,19 +4,22 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "screen/toolkit.h"
 
 namespace {
-constexpr uint8_t kBarChar = 178;  // ▓
+constexpr uint8_t kBarChar = U'▓'_cp;
 }  // namespace
 
 ProgressBar OpenProgressBar(int x1, int y1, int x2, int y2, int track_x, int track_len, uint32_t per_step,
                             uint32_t shown) {
-  OpenFrame(x1, y1, x2, y2, 218, 30, 30);
-  g_console.attr = 29;
-  MoveCursor(track_x, y1 + 1);
-  if (track_len > 0) WriteText(std::string(static_cast<std::size_t>(track_len), static_cast<char>(kBarChar)));
-  g_console.attr = 26;
+  OpenFrame(x1, y1, x2, y2, U'┌'_cp, 0x1E, 0x1E);
+  if (track_len > 0) {
+    const std::string track(static_cast<std::size_t>(track_len), static_cast<char>(kBarChar));
+    WriteAt(track_x, y1 + 1, 0x1D, track);
+  }
+  // The steps go in the current attribute, from the track's start.
+  g_console.attr = 0x1A;
   MoveCursor(track_x, y1 + 1);
   return ProgressBar{true, true, x1, y1, x2, y2, per_step, shown};
 }

@@ -1,12 +1,15 @@
 // Row helpers, writing at a place, the list cursor marks, the cursor shape and the display kind.
 // Owns the input mode of g_toolkit.
 #include "platform/bios.h"
+#include "platform/cp437.h"
 #include "platform/vmem.h"
 #include "screen/toolkit.h"
 
-void ClearRow(int y, uint8_t attr) {
+void ClearRow(int y, uint8_t attr) { ClearRowFrom(1, y, attr); }
+
+void ClearRowFrom(int x, int y, uint8_t attr) {
   g_console.attr = attr;
-  MoveCursor(1, y);
+  MoveCursor(x, y);
   ClearToLineEnd();
 }
 
@@ -47,7 +50,7 @@ void WriteGlyphsIn(uint8_t attr, std::string_view text) {
 
 namespace {
 void row_Marks(int y, bool all_categories, uint8_t left, uint8_t mid, uint8_t right) {
-  g_console.attr = all_categories ? 63 : 31;
+  g_console.attr = all_categories ? 0x3F : 0x1F;
   MoveCursor(1, y);
   WriteGlyph(left);
   MoveCursor(54, y);
@@ -59,7 +62,7 @@ void row_Marks(int y, bool all_categories, uint8_t left, uint8_t mid, uint8_t ri
 }
 }  // namespace
 
-void MarkRow(int y, bool all_categories) { row_Marks(y, all_categories, 16, 15, 17); }
+void MarkRow(int y, bool all_categories) { row_Marks(y, all_categories, U'►'_cp, U'☼'_cp, U'◄'_cp); }
 void UnmarkRow(int y, bool all_categories) { row_Marks(y, all_categories, ' ', ' ', ' '); }
 
 bool IsMonochrome() { return (BiosEquipmentWord() & 0x30) == 0x30; }

@@ -43,8 +43,10 @@ void WaitKey();    // any key, an extended one whole
 bool ReadYesNo();  // true = yes (J, Y, Enter), false = no (N, ESC)
 
 // Rows, cursor and display kind. ClearWindow(attr) clears the text window
-// in attr, which becomes the current attribute, as ClearRow does for a row.
+// in attr, which becomes the current attribute, as ClearRow does for a row
+// and ClearRowFrom for the part of row y from column x on.
 void ClearRow(int y, uint8_t attr);
+void ClearRowFrom(int x, int y, uint8_t attr);
 void ClearWindow(uint8_t attr);
 // Writing with the attribute in the call. The forms with attr make it the
 // current attribute, which stays so after them; the others write in the

@@ -1,4 +1,5 @@
 #include "platform/console.h"
+#include "platform/cp437.h"
 
 #include "support/screen_test.h"
 
@@ -48,6 +49,25 @@ TEST_F(ConsoleTest, Cp437Conversions) {
     std::string back = Cp437FromUtf8(Utf8FromCp437(one));
     if (b < 0x20 || b == 0x7F) continue;  // glyphs of controls come back as the byte too, tested above
     EXPECT_EQ(back, one) << b;
+  }
+}
+
+// A single glyph (the frames, the marks) is its byte at compile time, the
+// byte the text form gives it too.
+TEST_F(ConsoleTest, GlyphLiteralsAreTheirBytes) {
+  static_assert(U'┌'_cp == 0xDA && U'╔'_cp == 0xC9 && U'►'_cp == 0x10 && U'⌂'_cp == 0x7F);
+  static_assert(U'ß'_cp == 0xE1 && U' '_cp == 0x20 && U'A'_cp == 0x41);
+  const struct {
+    uint8_t byte;
+    char32_t glyph;
+  } cases[] = {
+      {U'┌'_cp, U'┌'}, {U'╔'_cp, U'╔'}, {U'╓'_cp, U'╓'}, {U'╒'_cp, U'╒'}, {U'═'_cp, U'═'},
+      {U'║'_cp, U'║'}, {U'≈'_cp, U'≈'}, {U'▓'_cp, U'▓'}, {U'§'_cp, U'§'}, {U'►'_cp, U'►'},
+      {U'☼'_cp, U'☼'}, {U'◄'_cp, U'◄'}, {U'┼'_cp, U'┼'}, {U'─'_cp, U'─'}, {U'⌂'_cp, U'⌂'},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Cp437FromUnicode(c.glyph), c.byte) << static_cast<uint32_t>(c.glyph);
+    EXPECT_EQ(kCp437Glyph[c.byte], c.glyph) << static_cast<int>(c.byte);
   }
 }
 

@@ -1,9 +1,11 @@
 // The glyph table of code page 437 as the PC shows it. Byte 0 is shown as a
 // blank (the PC shows nothing there); 0x01-0x1F and 0x7F are the PC's symbols,
-// not control characters: every cell goes to the terminal as a glyph.
-#include "platform/cp437.h"
+// not control characters: every cell goes to the terminal as a glyph. A
+// constant of the header, so that a glyph literal (U'┌'_cp) becomes its byte
+// at compile time.
+#pragma once
 
-const char32_t kCp437Glyph[256] = {
+inline constexpr char32_t kCp437Glyph[256] = {
     U'\x20', U'\x263A', U'\x263B', U'\x2665', U'\x2666', U'\x2663', U'\x2660', U'\x2022',  // 00
     U'\x25D8', U'\x25CB', U'\x25D9', U'\x2642', U'\x2640', U'\x266A', U'\x266B', U'\x263C',  // 08
     U'\x25BA', U'\x25C4', U'\x2195', U'\x203C', U'\x00B6', U'\x00A7', U'\x25AC', U'\x21A8',  // 10
