@@ -77,18 +77,18 @@ std::string an_HeaderProblem(const std::string& name, DbfProblem p, const DbfHea
 // The too-many-posts message; the caller ends the program.
 void an_TooManyPosts(const std::string& name, uint32_t count, uint16_t max_posts) {
   const bool multi = g_edition->multi_issue;
-  OpenFrame(2, 20, 79, 25, 218, 29, 29);
-  WriteAt(6, 21, 30, "Die Ausgabe ");
+  OpenFrame(2, 20, 79, 25, U'┌'_cp, 0x1D, 0x1D);
+  WriteAt(6, 21, 0x1E, "Die Ausgabe ");
   WriteGlyphs(name);
   WriteText(" enthält "_cp + std::to_string(count) + " Beiträge."_cp);
   WriteAt(6, 22,
           "Mit der vorhandenen Konfiguration sind nur " + RightAligned(max_posts, 4) +
               " Beiträge verarbeitbar."_cp);
-  WriteAt(6, 23, 31,
+  WriteAt(6, 23, 0x1F,
           multi ? "Das Programm benötigt 530 KB freies RAM - prüfen Sie bitte mit MEM und"_cp
                 : "Das Programm benötigt 580 KB freies RAM - prüfen Sie bitte mit MEM und"_cp);
   WriteAt(6, 24, "konfigurieren Sie Ihren Computer mit weniger Treibern und TSR's.");
-  ShowContinueMarker(36, 25, 29);
+  ShowContinueMarker(36, 25, 0x1D);
   if (multi)
     WaitKey();
   else
@@ -126,7 +126,7 @@ namespace {
 
 // The box that names the issue while it is analysed.
 void an_DrawBox(const std::string& name) {
-  WriteAt(32, 14, 127, "ZEK-");
+  WriteAt(32, 14, 0x7F, "ZEK-");
   WriteGlyphs(name);
   WriteText("-Inhalt");
   WriteAt(33, 18, "wird  analysiert");
@@ -143,7 +143,7 @@ ProgressBar an_OpenBar(uint16_t count) {
     bar = OpenProgressBar(39 - w / 2 - steps % 2, 22, w / 2 + 43, 24, 41 - w / 2, w, kRecordsPerBarStep, 1);
     ShowProgress();
   }
-  g_console.attr = 26;
+  g_console.attr = 0x1A;
   MoveCursor(41 - w / 2, 23);
   return bar;
 }
@@ -200,7 +200,7 @@ bool AnalyseIssue() {
   g_analysis.bar = kNoProgressBar;
   if (!multi) {
     an_ClearCounts();
-    OpenFrame(28, 12, 53, 20, 201, 123, 123);
+    OpenFrame(28, 12, 53, 20, U'╔'_cp, 0x7B, 0x7B);
   }
 
   // EWIRLO's main program has opened the .DBF already; opening it again by
@@ -222,7 +222,7 @@ bool AnalyseIssue() {
   if (problem != DbfProblem::kNone) return an_Refuse(an_HeaderProblem(name, problem, h));
   g_issue.data_start = h.data_start;
   g_issue.record_length = h.record_length;
-  WriteAt(33, 16, 127, "(" + RightAligned(h.stored_records, 4) + "  Beiträge)"_cp);
+  WriteAt(33, 16, 0x7F, "(" + RightAligned(h.stored_records, 4) + "  Beiträge)"_cp);
 
   DosFile dbt;
   if (!an_Open(name, ".dbt", &dbt)) return false;
@@ -256,8 +256,8 @@ bool AnalyseIssue() {
 
 bool AnalyseIssues() {
   SetWindow(1, 1, 80, 25);
-  OpenFrame(27, 12, 54, 20, 32, 123, 123);
-  OpenFrame(28, 12, 53, 20, 201, 123, 123);
+  OpenFrame(27, 12, 54, 20, ' ', 0x7B, 0x7B);
+  OpenFrame(28, 12, 53, 20, U'╔'_cp, 0x7B, 0x7B);
   g_issue.issue_post_count.fill(0);
   std::vector<uint8_t>& area = g_store.working_area;
   const bool area_taken = area.size() >= kCountBytes;
@@ -280,7 +280,7 @@ bool AnalyseIssues() {
   for (int k = loaded + 1; k <= kIssueListPlaces; ++k) g_issue.issue_list[static_cast<std::size_t>(k)].clear();
   g_issue.loaded_issue_count = loaded;
 
-  g_console.attr = 26;
+  g_console.attr = 0x1A;
   if (loaded == 0) {
     g_issue.current_issue_name.clear();
     ClearWindow();

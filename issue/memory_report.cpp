@@ -74,8 +74,8 @@ void ShowMemoryReport() {
     WriteAt(5, 17,
             "MEM.EXE  für DOS "_cp + std::to_string(DosMajorVersion()) + "." +
                 std::to_string(DosMinorVersion()) + " konnte nicht gestartet werden!");
-    WriteAt(5, 20, 27, "Nur keine Aufregung - das laufende Programm wird nicht behindert.");
+    WriteAt(5, 20, 0x1B, "Nur keine Aufregung - das laufende Programm wird nicht behindert.");
   }
-  ShowContinueMarker(36, 25, 30);
+  ShowContinueMarker(36, 25, 0x1E);
   WaitKey();
 }

@@ -22,6 +22,11 @@ namespace {
 constexpr int kGridRows = 8;
 constexpr std::size_t kIssueNameMax = 79;
 
+// The grey box: white on light grey for the box and a chosen name, black on
+// light grey for the names not chosen.
+constexpr uint8_t kBoxAttr = 0x7F;
+constexpr uint8_t kNameAttr = 0x70;
+
 [[noreturn]] void sel_EndProgram() { EndProgram(0); }
 
 struct Candidate {
@@ -45,9 +50,9 @@ std::string sel_Shown(const std::string& name) {
 // The frame, the directory listing, the memo file test, the limits and the
 // sort. Returns only with 1 to 24 candidates; otherwise the program ends.
 std::vector<Candidate> sel_Discover(bool titles) {
-  OpenFrame(10, 11, 71, 22, 218, 127, 127);
+  OpenFrame(10, 11, 71, 22, U'┌'_cp, kBoxAttr, kBoxAttr);
   if (titles) {
-    WriteAt(31, 11, 127, " Vorhandene Ausgaben ");
+    WriteAt(31, 11, kBoxAttr, " Vorhandene Ausgaben ");
     WriteAt(24, 22, " Auswahl mit Cursor-Tasten + Enter ");
   }
   if (g_edition->multi_issue) {
@@ -89,12 +94,12 @@ std::vector<Candidate> sel_Discover(bool titles) {
   return found;
 }
 
-void sel_WriteCandidate(const Candidate& c, int i) {
-  WriteGlyphsAt(sel_Column(i), sel_Row(i), sel_Shown(c.name));
+void sel_WriteCandidate(const Candidate& c, int i, uint8_t attr) {
+  WriteGlyphsAt(sel_Column(i), sel_Row(i), attr, sel_Shown(c.name));
 }
 
-void sel_WriteMarker(int i, bool shown) {
-  WriteAt(sel_CellColumn(i), sel_Row(i), shown ? " <──┘ "_cp : "      ");
+void sel_WriteMarker(int i, bool shown, uint8_t attr) {
+  WriteAt(sel_CellColumn(i), sel_Row(i), attr, shown ? " <──┘ "_cp : "      ");
 }
 
 // The cursor keys of both choice screens. Letters share the code space with
@@ -156,20 +161,19 @@ void SelectIssues() {
   const int spare = g_store.spare_slot_count;
   const int maximum = std::min(spare, n);
 
-  WriteAt(15, 11, 127,
+  WriteAt(15, 11, kBoxAttr,
           " Sie können maximal "_cp + RightAligned(maximum, 2) +
               (maximum == 1 ? "  Ausgabe aus/ab-wählen  ("_cp : " Ausgaben aus/ab-wählen  ("_cp) +
               std::to_string(spare) + ") ");
-  WriteAt(12, 21, 31, "  Aus/Ab-Wahl mit Cursor-Tasten + Enter;    Fertig = ESC  ");
-  g_console.attr = 112;
-  for (int i = 1; i <= n; ++i) sel_WriteCandidate(cand[static_cast<std::size_t>(i - 1)], i);
+  WriteAt(12, 21, 0x1F, "  Aus/Ab-Wahl mit Cursor-Tasten + Enter;    Fertig = ESC  ");
+  for (int i = 1; i <= n; ++i) sel_WriteCandidate(cand[static_cast<std::size_t>(i - 1)], i, kNameAttr);
 
   int i = 1;
   for (;;) {
-    WriteAt(12, 12, 127, RightAligned(g_issue.loaded_issue_count, 2));
-    sel_WriteMarker(i, true);
+    WriteAt(12, 12, kBoxAttr, RightAligned(g_issue.loaded_issue_count, 2));
+    sel_WriteMarker(i, true, kBoxAttr);
     const uint8_t key = sel_ReadKey();
-    sel_WriteMarker(i, false);
+    sel_WriteMarker(i, false, kBoxAttr);
     if (key == keys::kEsc) break;
     if (key != keys::kEnter) {
       i = sel_Move(key, i, n);
@@ -180,11 +184,9 @@ void SelectIssues() {
     // name does not leave its old letters behind.
     Candidate& c = cand[static_cast<std::size_t>(i - 1)];
     if (c.chosen) {
-      g_console.attr = 112;
       c.chosen = false;
       --g_issue.loaded_issue_count;
     } else if (g_issue.loaded_issue_count < maximum) {
-      g_console.attr = 127;
       c.chosen = true;
       ++g_issue.loaded_issue_count;
     } else {
@@ -192,7 +194,8 @@ void SelectIssues() {
       i = i == n ? 1 : i + 1;
       continue;
     }
-    WriteGlyphsAt(sel_CellColumn(i) - 9, sel_Row(i), " " + sel_Shown(c.name) + " ");
+    WriteGlyphsAt(sel_CellColumn(i) - 9, sel_Row(i), c.chosen ? kBoxAttr : kNameAttr,
+                  " " + sel_Shown(c.name) + " ");
     i = i == n ? 1 : i + 1;
   }
 
@@ -205,16 +208,14 @@ void SelectIssues() {
 void ChooseIssue() {
   std::vector<Candidate> cand = sel_Discover(true);
   const int n = static_cast<int>(cand.size());
-  g_console.attr = 127;
-  for (int i = 1; i <= n; ++i) sel_WriteCandidate(cand[static_cast<std::size_t>(i - 1)], i);
+  for (int i = 1; i <= n; ++i) sel_WriteCandidate(cand[static_cast<std::size_t>(i - 1)], i, kBoxAttr);
 
   // The user must choose: ESC and every other key leave the marker alone.
-  g_console.attr = 112;
   int i = 1;
   for (;;) {
-    sel_WriteMarker(i, true);
+    sel_WriteMarker(i, true, kNameAttr);
     const uint8_t key = sel_ReadKey();
-    sel_WriteMarker(i, false);
+    sel_WriteMarker(i, false, kNameAttr);
     if (key == keys::kEnter) break;
     i = sel_Move(key, i, n);
   }

@@ -102,8 +102,8 @@ void st_ShowVersion(const XmsRegs& r) {
   // as packed decimal digits: the major part is AX's high byte, the minor
   // part BX's low byte.
   const unsigned version = st_Bcd(r.ax >> 8) * 100 + st_Bcd(r.bx & 0xFF);
-  OpenFrame(27, 12, 54, 14, 218, 31, 31);
-  WriteAt(29, 13, 31,
+  OpenFrame(27, 12, 54, 14, U'┌'_cp, 0x1F, 0x1F);
+  WriteAt(29, 13, 0x1F,
           "XMS-Versionsnummer: " + std::to_string(version / 100) + "." +
               ZeroPad(static_cast<uint16_t>(version % 100), 2));
 }
@@ -123,7 +123,7 @@ bool st_Contains(const std::string& s, std::string_view word) {
 }
 
 void st_DriverAdvice() {
-  ClearWindow(15);
+  ClearWindow(0x0F);
   WriteAt(24, 2, "HIMEM.SYS ist nicht installiert !");
   WriteAt(5, 4, "Damit fehlt die Zugriffsmöglichkeit auf den Speicher oberhalb von 1 MB."_cp);
   if (DosMajorVersion() < 4) {

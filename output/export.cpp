@@ -22,15 +22,15 @@ constexpr int kX1 = 10, kY1 = 6, kX2 = 71, kY2 = 16;
 
 // Text from the issue (names, topic) as glyphs, cut where the window's
 // frame begins: a long issue name must not run over the frame or wrap.
-void ex_Text(int x, int y, std::string_view s) {
-  WriteGlyphsAt(x, y, s.substr(0, static_cast<std::size_t>(std::max(0, kX2 - x))));
+void ex_Text(int x, int y, uint8_t attr, std::string_view s) {
+  WriteGlyphsAt(x, y, attr, s.substr(0, static_cast<std::size_t>(std::max(0, kX2 - x))));
 }
 
 bool ExportDialog(const PostHeader& h, const std::string& file_name) {
-  OpenFrame(kX1, kY1, kX2, kY2, 218, 127, 127);
-  WriteAt(16, 7, 127, " Export in eine mit DOS- EDIT bearbeitbare Datei? ");
+  OpenFrame(kX1, kY1, kX2, kY2, U'┌'_cp, 0x7F, 0x7F);
+  WriteAt(16, 7, 0x7F, " Export in eine mit DOS- EDIT bearbeitbare Datei? ");
   // A yellow-on-blue panel over columns 15 to 66.
-  for (int y = 8; y <= 13; ++y) WriteAt(15, y, 30, PadRight(" ", 52));
+  for (int y = 8; y <= 13; ++y) WriteAt(15, y, 0x1E, PadRight(" ", 52));
   std::string what = PostLabel(g_issue.current_issue_name, h);
   switch (h.post_type) {
     case 'I':
@@ -45,11 +45,11 @@ bool ExportDialog(const PostHeader& h, const std::string& file_name) {
     default:
       break;
   }
-  ex_Text(16, 9, what);
-  ex_Text(16, 10, Topic(h));
-  g_console.attr = 31;
-  ex_Text(16, 12, "Textinhalt schreiben in ASCII-Datei:  " + file_name + (g_edition->multi_issue ? "" : " "));
-  WriteAt(36, 14, 31, "  J / N  ");
+  ex_Text(16, 9, 0x1E, what);
+  ex_Text(16, 10, 0x1E, Topic(h));
+  ex_Text(16, 12, 0x1F,
+          "Textinhalt schreiben in ASCII-Datei:  " + file_name + (g_edition->multi_issue ? "" : " "));
+  WriteAt(36, 14, 0x1F, "  J / N  ");
   return ReadYesNo();
 }
 
@@ -74,12 +74,12 @@ void ExportPost(uint16_t post) {
   const PostHeader h = ExportedHeader(post);
   const std::string name = ExportFileName(g_issue.current_issue_name, h);
   if (ExportDialog(h, name)) {
-    WriteAt(38, 14, 31, " J A ");
+    WriteAt(38, 14, 0x1F, " J A ");
     const ExportResult r = WriteExportFile(post, g_export.directory);
     if (r.cause == ReplaceCause::kOther) RunTimeError(r.dos_error);
     if (r.cause == ReplaceCause::kNone) {
-      WriteAt(18, 15, 127, "Datei wurde im aktuellen Verzeichnis erstellt.");
-      ShowContinueMarker(36, 16, 127);
+      WriteAt(18, 15, 0x7F, "Datei wurde im aktuellen Verzeichnis erstellt.");
+      ShowContinueMarker(36, 16, 0x7F);
       if (multi)
         WaitKey();
       else

@@ -40,13 +40,13 @@ constexpr unsigned kSinglePageLimit = 57;
 // typed while the printer was busy are thrown away first, so that none of
 // them answers the dialog.
 void PrinterErrorDialog() {
-  const uint8_t word_attr = IsMonochrome() ? 112 : 118;
-  OpenFrame(25, 8, 56, 13, 218, 94, 94);
-  WriteAt(34, 9, 94, "Druckerfehler");
-  WriteAt(34, 10, 94, std::string(13, '"'));
-  WriteAt(29, 12, 127, " A ");
+  const uint8_t word_attr = IsMonochrome() ? 0x70 : 0x76;
+  OpenFrame(25, 8, 56, 13, U'┌'_cp, 0x5E, 0x5E);
+  WriteAt(34, 9, 0x5E, "Druckerfehler");
+  WriteAt(34, 10, 0x5E, std::string(13, '"'));
+  WriteAt(29, 12, 0x7F, " A ");
   WriteAt(32, 12, word_attr, "bbrechen ");
-  WriteAt(43, 12, 127, " W ");
+  WriteAt(43, 12, 0x7F, " W ");
   WriteAt(46, 12, word_attr, "eiter ");
   FlushKeyboard();
   uint8_t key = 0;
@@ -178,7 +178,7 @@ void pr_PrintPostMulti(uint16_t post, bool from_viewer) {
     return g_print.print_enabled;
   });
 
-  ClearRow(25, 15);
+  ClearRow(25, 0x0F);
   if (g_print.page_lines > 0) {
     PrintLine("\n\n");
     g_print.printed_line_total += 2;

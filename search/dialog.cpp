@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr uint8_t kBoxAttr = 127;
-constexpr uint8_t kLineAttr = 30;
-constexpr uint8_t kDoneAttr = 31;  // typed fields, answers, the all-categories line
-constexpr uint8_t kHintAttr = 91;
-constexpr uint8_t kQuestionAttr = 59;
+constexpr uint8_t kBoxAttr = 0x7F;
+constexpr uint8_t kLineAttr = 0x1E;
+constexpr uint8_t kDoneAttr = 0x1F;  // typed fields, answers, the all-categories line
+constexpr uint8_t kHintAttr = 0x5B;
+constexpr uint8_t kQuestionAttr = 0x3B;
 constexpr uint8_t kTextColumn = 27;  // the dialog's lines
 constexpr int kFieldColumn = 37;     // the three text fields
 constexpr int kFieldWidth = 16;
@@ -28,7 +28,7 @@ constexpr int kAnswerColumn = 50;  // J/N and the question number
 constexpr int kAllCategoriesRow = 19;
 
 void sd_OpenHint(int y1, int y2, std::span<const PlacedText> lines) {
-  OpenFrame(7, y1, 74, y2, 218, kHintAttr, kHintAttr);
+  OpenFrame(7, y1, 74, y2, U'┌'_cp, kHintAttr, kHintAttr);
   WritePlacedTexts(lines);
 }
 
@@ -37,8 +37,8 @@ void sd_ShowAllCategoriesLine() {
 }
 
 void sd_DrawBox() {
-  OpenFrame(23, 8, 58, 23, 32, kBoxAttr, kBoxAttr);
-  OpenFrame(24, 8, 57, 23, 218, kBoxAttr, kBoxAttr);
+  OpenFrame(23, 8, 58, 23, ' ', kBoxAttr, kBoxAttr);
+  OpenFrame(24, 8, 57, 23, U'┌'_cp, kBoxAttr, kBoxAttr);
   WriteAt(33, 8, kBoxAttr, " Suchkriterien ");
   const std::string blank(28, ' ');
   for (int row : {9, 11, 14, 18, 19, 20}) WriteAt(kTextColumn, row, kLineAttr, blank);
@@ -61,14 +61,14 @@ void sd_DrawBox() {
 void sd_AskAllCategories(int y1, const std::string& typed) {
   if (g_criteria.all_categories) return;
   const int y2 = y1 + 5;
-  OpenFrame(7, y1, 74, y2, 218, kQuestionAttr, kQuestionAttr);
+  OpenFrame(7, y1, 74, y2, U'┌'_cp, kQuestionAttr, kQuestionAttr);
   WriteAt(10, y1 + 1, kQuestionAttr, "Sie können die Suche nach  "_cp);
   WriteGlyphs(PadRight(typed, kFieldWidth));
   WriteText(" über alle Rubriken"_cp);
   WriteAt(10, y1 + 2, kQuestionAttr, "dieser Ausgabe laufen lassen oder sie auf die momentane Rubrik");
   WriteAt(10, y1 + 3, kQuestionAttr, "einschränken."_cp);
   WriteAt(25, y1 + 4, kQuestionAttr, "Suche in allen Rubriken?   ");
-  WriteIn(187, "J / N");
+  WriteIn(0xBB, "J / N");
   g_criteria.all_categories = ReadYesNo();
   RestoreArea(7, y1, 74, y2);
   if (g_criteria.all_categories) sd_ShowAllCategoriesLine();
@@ -95,7 +95,7 @@ void sd_AskTypes() {
     bool* flag;
   } types[] = {{15, &c.infos}, {16, &c.fragen}, {17, &c.antworten}};
   for (const auto& t : types) {
-    WriteAt(kAnswerColumn, t.row, 159, "J/N");
+    WriteAt(kAnswerColumn, t.row, 0x9F, "J/N");
     *t.flag = ReadYesNo();
     WriteAt(kAnswerColumn - 1, t.row, kDoneAttr, *t.flag ? " ja " : "nein");
   }
@@ -156,7 +156,7 @@ void sd_AskFields() {
 }  // namespace
 
 void ShowSearchNote() {
-  OpenFrame(7, 4, 74, 21, 218, kHintAttr, kHintAttr);
+  OpenFrame(7, 4, 74, 21, U'┌'_cp, kHintAttr, kHintAttr);
   WritePlacedTexts(kSearchNote);
   ShowContinueMarker(36, 21, kHintAttr);
   WaitKey();

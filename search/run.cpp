@@ -16,8 +16,8 @@ void RunSearch() {
   g_selection.shown_level = c.criteria_count > 0 ? 3 : 2;
 
   // The dialog's " ESC " hint goes; the notice stays until the list redraws.
-  WriteAt(27, 22, 127, "     ");
-  WriteAt(34, 22, IsMonochrome() ? 15 : 31, " Suche läuft "_cp);
+  WriteAt(27, 22, 0x7F, "     ");
+  WriteAt(34, 22, IsMonochrome() ? 0x0F : 0x1F, " Suche läuft "_cp);
   ShowProgress();
 
   BuildSelection();
