@@ -59,8 +59,8 @@ void ShowContributorCard() {
   card_ReadRecord(Post(g_list.current_post).record_index, rec);
 
   const bool mono = IsMonochrome();
-  const uint8_t fill = mono ? 15 : 91;
-  OpenFrame(18, 7, 62, 17, 21, 222, fill);  // a border of § in blinking yellow
+  const uint8_t fill = mono ? 0x0F : 0x5B;
+  OpenFrame(18, 7, 62, 17, U'§'_cp, 0xDE, fill);  // a border of § in blinking yellow
 
   int y = 8;
   for (const CardField& f : kCardFields) WriteAt(20, y++, fill, Cp437FromUtf8(f.label));
@@ -69,7 +69,7 @@ void ShowContributorCard() {
   // blank on each side, in white on magenta on every display.
   int n = 0;
   for (uint32_t k = 0; k < kLenPseudonym; ++k) n += rec[kOffPseudonym + k] != 0;
-  WriteAt(39 - n / 2, 7, 95, " ");
+  WriteAt(39 - n / 2, 7, 0x5F, " ");
   WriteGlyphs(card_Bytes(rec, kOffPseudonym, static_cast<uint32_t>(n)));
   WriteText(" ");
 
@@ -77,9 +77,9 @@ void ShowContributorCard() {
   // in an address field never acts on the screen.
   y = 8;
   for (const CardField& f : kCardFields)
-    WriteGlyphsAt(31, y++, mono ? 15 : 94, card_Bytes(rec, f.offset, f.width));
+    WriteGlyphsAt(31, y++, mono ? 0x0F : 0x5E, card_Bytes(rec, f.offset, f.width));
 
-  ShowContinueMarker(36, 17, 91);
+  ShowContinueMarker(36, 17, 0x5B);
   WaitKey();
   RestoreArea(18, 7, 62, 17);
 }

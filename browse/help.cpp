@@ -31,7 +31,7 @@ uint8_t hlp_SingleRow25Attr() {
 }
 
 void hlp_Page(int y1, int y2, std::span<const PlacedText> lines, bool title) {
-  OpenFrame(5, y1, 76, y2, 218, kHelpPlain, kHelpPlain);
+  OpenFrame(5, y1, 76, y2, U'┌'_cp, kHelpPlain, kHelpPlain);
   if (title) WriteAt(26, y1, kHelpPlain, kHelpTitle);
   hlp_Write(lines);
   ShowContinueMarker(36, y2, kHelpMarker);

@@ -12,6 +12,7 @@
 #include "issue/issue_state.h"
 #include "issue/post_names.h"
 #include "issue/prepare_text.h"
+#include "platform/cp437.h"
 #include "platform/vmem.h"
 #include "screen/edition.h"
 #include "screen/toolkit.h"
@@ -63,9 +64,7 @@ std::string pl_CriteriaLine() {
 void pl_ShowPosition() {
   const uint16_t category = Post(g_list.current_post).category;
   WriteAt(15, 3, pl_Mono() ? 0x0F : 0x4E, MainCategoryName(static_cast<uint8_t>(category / 100)));
-  if (!pl_Mono()) g_console.attr = 0x5E;
-  MoveCursor(44, 3);
-  ClearToLineEnd();
+  ClearRowFrom(44, 3, pl_Mono() ? 0x0F : 0x5E);
   WriteCategoryName(category);
   if (!g_criteria.word.empty()) return;
   const uint8_t attr = pl_Mono() ? 0x0F : 0x3B;
@@ -112,7 +111,7 @@ void DrawListHeader() {
 
   // Row 24: the rule.
   if (mono) ClearRow(24, 0x0F);
-  WriteAt(2, 24, mono ? 0x0F : static_cast<uint8_t>(0x1F + b), std::string(78, '\xC4'));
+  WriteAt(2, 24, mono ? 0x0F : static_cast<uint8_t>(0x1F + b), std::string(78, static_cast<char>(U'─'_cp)));
 
   // Row 3: the criteria. The search texts were typed, but go out as glyphs
   // all the same: no byte of them may move the cursor.
@@ -122,12 +121,10 @@ void DrawListHeader() {
 void DrawListRow(uint16_t post, int y) {
   const PostHeader& p = Post(post);
   const bool all = pl_AllCategories();
-  g_console.attr = all ? 0x3B : 0x1E;
-  MoveCursor(2, y);
-  if (all) WriteText(std::to_string(p.category) + "-");
-  WriteText(ZeroPad(p.post_number, 3));
+  WriteAt(2, y, all ? 0x3B : 0x1E, (all ? std::to_string(p.category) + "-" : "") + ZeroPad(p.post_number, 3));
   ClearToLineEnd();
-  // Topic and pseudonym come from the issue file: written as glyphs.
+  // The rest of the row in the same attribute. Topic and pseudonym come from
+  // the issue file: written as glyphs.
   const std::string_view topic = Topic(p);
   MoveCursor(all ? 11 : 6, y);
   switch (p.post_type) {

@@ -81,13 +81,12 @@ void toc_DrawColumn(int m, bool full) {
     OpenFrame(l.box_x1, 2, l.box_x2, l.box_y2, ' ', 0x1F, 0x1F);
   for (int k = span.first; k <= span.last; ++k) {
     const int row = 2 + k - span.first;
-    g_console.attr = 0x5E;
     if (full) {
-      WriteAt(l.box_x1, row, std::string(43, ' '));
-      WriteAt(l.number_x, row, std::to_string(CategoryAt(k)));
-      WriteAt(l.name_x, row, CategoryName(CategoryAt(k)));
+      WriteAt(l.box_x1, row, 0x5E, std::string(43, ' '));
+      WriteAt(l.number_x, row, 0x5E, std::to_string(CategoryAt(k)));
+      WriteAt(l.name_x, row, 0x5E, CategoryName(CategoryAt(k)));
     }
-    WriteAt(l.count_x, row, RightAligned(g_issue.category_post_counts[k], 3));
+    WriteAt(l.count_x, row, 0x5E, RightAligned(g_issue.category_post_counts[k], 3));
   }
   if (g_toc.remembered.catalogue_index == 0) {
     g_toc.remembered.catalogue_index = span.first;
@@ -104,17 +103,17 @@ void toc_DrawScreen(bool enhanced_keyboard) {
 
   if (multi) {
     OpenFrame(l.title_x1, 1, l.title_x2, 3, ' ', toc_Colour(0x7F, 0x0F), 0x7F);
-    OpenFrame(l.title_x1 + 1, 1, l.title_x2 - 1, 3, 218, toc_Colour(0x7F, 0x0F), 0x7F);
+    OpenFrame(l.title_x1 + 1, 1, l.title_x2 - 1, 3, U'┌'_cp, toc_Colour(0x7F, 0x0F), 0x7F);
     WriteAt(1, 1, 0x7F, " ESC ");
   } else {
     OpenFrame(l.title_x1, 1, l.title_x2, 3, ' ', 0x7F, 0x7F);
-    OpenFrame(l.title_x1 + 1, 1, l.title_x2 - 1, 3, 218, 0x7F, 0x7F);
+    OpenFrame(l.title_x1 + 1, 1, l.title_x2 - 1, 3, U'┌'_cp, 0x7F, 0x7F);
   }
   WriteGlyphsAt(l.title_x, 2, 0x7F, " " + g_issue.current_issue_name);
   WriteText("  Der Inhalt ");
 
   if (toc_SeveralIssues()) {
-    OpenFrame(3, 4, 37, 9, 218, toc_Colour(0x1F, 0x07), toc_Colour(0x1F, 0x07));
+    OpenFrame(3, 4, 37, 9, U'┌'_cp, toc_Colour(0x1F, 0x07), toc_Colour(0x1F, 0x07));
     WriteAt(11, 4, toc_Colour(0x1F, 0x0F), " gelesene Ausgaben ");
     for (int k = 1; k <= g_issue.loaded_issue_count; ++k) toc_IssueName(k, toc_Colour(0x1F, 0x0F));
     toc_IssueName(g_issue.current_issue_index, 0x7F);
@@ -122,9 +121,7 @@ void toc_DrawScreen(bool enhanced_keyboard) {
 
   const uint8_t text_attr = toc_Colour(0x1F, 0x0F);
   if (toc_Mono()) {
-    g_console.attr = 0x0F;
-    MoveCursor(37, 1);
-    ClearToLineEnd();
+    ClearRowFrom(37, 1, 0x0F);
     ClearRow(25, 0x0F);
   }
   WriteAt(l.heading_x, l.heading_y, text_attr, "***  Die Hauptrubriken  ***");

@@ -51,7 +51,7 @@ constexpr uint32_t kReadRecords = 400;
 
 uint8_t* vw_Place(int k) { return g_viewer.line_store + static_cast<std::size_t>(k) * kPlaceBytes; }
 
-uint8_t vw_TextAttr() { return g_edition->multi_issue && g_viewer.invert_flag ? 48 : 63; }
+uint8_t vw_TextAttr() { return g_edition->multi_issue && g_viewer.invert_flag ? 0x30 : 0x3F; }
 
 // PadRight(place, 80) at (1, y) in the current attribute. The characters
 // come from the issue file and are shown as glyphs, so that none of them
@@ -67,12 +67,12 @@ void vw_DrawPlace(int y, int k) {
 
 void vw_Header(const PostHeader& h) {
   const bool mono = IsMonochrome();
-  ClearRow(25, 15);
-  ClearRow(1, 15);
-  WriteAt(1, 1, mono ? 15 : 127, " ESC ");
-  WriteGlyphsAt(7, 1, mono ? 15 : 10, PadRight(ViewerTitle(g_issue.current_issue_name, h), 36));
+  ClearRow(25, 0x0F);
+  ClearRow(1, 0x0F);
+  WriteAt(1, 1, mono ? 0x0F : 0x7F, " ESC ");
+  WriteGlyphsAt(7, 1, mono ? 0x0F : 0x0A, PadRight(ViewerTitle(g_issue.current_issue_name, h), 36));
   WriteText(ViewerByline(h));
-  WriteGlyphsIn(15, Pseudonym(h));
+  WriteGlyphsIn(0x0F, Pseudonym(h));
 }
 
 // Reads the lines into the line store and marks those that hold the search
@@ -109,7 +109,7 @@ void vw_LoadLines(int count) {
 }
 
 void vw_StatusRow(bool multi, int limit) {
-  ClearRow(25, 15);
+  ClearRow(25, 0x0F);
   const int count = g_text.line_count;
   if (count > kTextRows + 1) {
     MoveCursor(2, 25);
@@ -120,21 +120,21 @@ void vw_StatusRow(bool multi, int limit) {
   const bool down = g_viewer.bottom_line < g_viewer.last_line;
   const bool up = g_viewer.top_line > 0;
   if (down || up) {
-    WriteAt(36, 25, 15, "Cursor ");
+    WriteAt(36, 25, 0x0F, "Cursor ");
     if (down) WriteText("\x19 ");
     if (up) WriteText("\x18");
   }
   if (!multi) return;
   if (g_chain.chain_mode) {
-    WriteAt(47, 25, 127, " D ");
-    WriteIn(118, "rucken ");
-    WriteAt(59, 25, 127, " E ");
-    WriteIn(118, "xport ");
+    WriteAt(47, 25, 0x7F, " D ");
+    WriteIn(0x76, "rucken ");
+    WriteAt(59, 25, 0x7F, " E ");
+    WriteIn(0x76, "xport ");
   }
   // The pair shows which colouring is active.
-  const uint8_t inv = g_viewer.invert_flag ? 15 : 0;
-  WriteAt(70, 25, static_cast<uint8_t>(112 + inv), " I ");
-  WriteIn(static_cast<uint8_t>(127 - inv), "nvert ");
+  const uint8_t inv = g_viewer.invert_flag ? 0x0F : 0x00;
+  WriteAt(70, 25, static_cast<uint8_t>(0x70 + inv), " I ");
+  WriteIn(static_cast<uint8_t>(0x7F - inv), "nvert ");
 }
 
 void vw_Redraw() {
@@ -165,13 +165,13 @@ bool vw_Invert(uint16_t) {
 // Printing and export from the viewer belong to chain walks; the text stays
 // on the screen and the viewer open.
 bool vw_Print(uint16_t post) {
-  if (g_chain.chain_mode) StartPrintout(post, true, 15);
+  if (g_chain.chain_mode) StartPrintout(post, true, 0x0F);
   return true;
 }
 
 bool vw_Export(uint16_t post) {
   if (g_chain.chain_mode) {
-    ClearRow(25, 15);
+    ClearRow(25, 0x0F);
     ExportPost(post);
   }
   return true;
@@ -224,13 +224,13 @@ constexpr PlacedText kLongTextSingle[] = {
 };
 
 void vw_LongTextNotice(bool multi) {
-  OpenFrame(12, 7, 69, 18, 218, 15, 15);
-  WriteAt(30, 7, 15, " Ein trauriger Fall! ");
+  OpenFrame(12, 7, 69, 18, U'┌'_cp, 0x0F, 0x0F);
+  WriteAt(30, 7, 0x0F, " Ein trauriger Fall! ");
   if (multi)
     WritePlacedTexts(kLongTextMulti);
   else
     WritePlacedTexts(kLongTextSingle);
-  ShowContinueMarker(36, 18, 15);
+  ShowContinueMarker(36, 18, 0x0F);
   WaitKey();
   RestoreArea(12, 7, 69, 18);
 }
@@ -240,11 +240,11 @@ void vw_LongTextNotice(bool multi) {
 void vw_ChainInfoBox(const PostHeader& h) {
   const bool answer = h.post_type == 'A';
   const int b = answer ? 21 : 20;
-  OpenFrame(26, 18, 54, b, 218, 31, 31);
+  OpenFrame(26, 18, 54, b, U'┌'_cp, 0x1F, 0x1F);
   const std::string_view word = PostTypeWord(h.post_type);
-  WriteAt(28, 19, 31, (word.empty() ? "" : PadRight(word, 9)) + PostLabel(g_issue.current_issue_name, h));
+  WriteAt(28, 19, 0x1F, (word.empty() ? "" : PadRight(word, 9)) + PostLabel(g_issue.current_issue_name, h));
   if (answer) WriteAt(28, 20, "Bezug    " + ChainBoxReferenceLabel(g_issue.current_issue_name, h));
-  ShowContinueMarker(36, b, 31);
+  ShowContinueMarker(36, b, 0x1F);
   WaitKey();
   RestoreArea(26, 18, 54, b);
 }
@@ -265,7 +265,7 @@ void vw_DrawFrame(const PostHeader& h) {
   SetWindow(1, 1, kScreenCols, kScreenRows);
   ClearWindow(vw_TextAttr());
   vw_Header(h);
-  OpenFrame(1, 2, 80, 24, 32, 63, 63);
+  OpenFrame(1, 2, 80, 24, ' ', 0x3F, 0x3F);
 }
 
 // E-WIRLO's line store is the working area, every place blank; EWIRLO's is
@@ -318,10 +318,10 @@ void vw_KeyLoop(uint16_t post, bool multi, int limit) {
 
 // The screen stays for the caller to redraw; EWIRLO clears it in 31.
 void vw_Leave(bool multi) {
-  ClearRow(25, 15);
+  ClearRow(25, 0x0F);
   DosCheck(DosClose(g_viewer.line_file));
   if (!multi) {
-    ClearWindow(31);
+    ClearWindow(0x1F);
   }
 }
 

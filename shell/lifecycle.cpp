@@ -80,7 +80,7 @@ void lc_RestoreScreen() {
   XtNotice();
   g_print.printed_line_total = 0;
   ShowVersionNotes();
-  ClearWindow(31);
+  ClearWindow(0x1F);
 
   if (cmd.has_issue) {
     g_issue.current_issue_name = cmd.issue_name;
@@ -122,7 +122,7 @@ void lc_RestoreScreen() {
 
 [[noreturn]] void lc_RunSingle(const CommandLine& cmd) {
   g_shell.start_attribute = g_console.attr;
-  ClearWindow(31);
+  ClearWindow(0x1F);
   SetCursorVisible(false);
   SetFreeTextInput();
   g_viewer.invert_flag = false;
@@ -186,11 +186,11 @@ void ExitPath() {
     lc_CloseMemoFile();
     if (!g_shell.started_with_issue) {
       SetWindow(1, 1, 80, 25);
-      ClearWindow(26);
+      ClearWindow(0x1A);
       WriteAt(22, 10, "Sie können Ihre gewünschte Ausgabe beim"_cp);
       WriteAt(22, 11, "Programm-Start gleich mit angeben, z.B."_cp);
-      WriteAt(22, 13, 27, "C:\\WIRLO\\AUSGABEN> ewirlo 1997-01  <──┘"_cp);
-      ShowContinueMarker(36, 20, 31);
+      WriteAt(22, 13, 0x1B, "C:\\WIRLO\\AUSGABEN> ewirlo 1997-01  <──┘"_cp);
+      ShowContinueMarker(36, 20, 0x1F);
       ReadKeyCode();
     }
     FreeIssueMemory();

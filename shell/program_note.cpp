@@ -1,16 +1,17 @@
 // "Anmerkung", the note screen behind menu item 2 of the title screen: what
 // the program is for and where it belongs. Reads g_edition.
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "screen/edition.h"
 #include "screen/toolkit.h"
 #include "shell/notice_texts.h"
 #include "shell/screens.h"
 
 void ShowProgramNote() {
-  OpenFrame(3, 4, 78, 23, 218, 31, 31);
+  OpenFrame(3, 4, 78, 23, U'┌'_cp, 0x1F, 0x1F);
   WritePlacedTexts(g_edition->multi_issue ? kProgramNoteMulti : kProgramNoteSingle);
   WritePlacedTexts(kProgramNoteFooter);
-  ShowContinueMarker(36, 23, 31);
+  ShowContinueMarker(36, 23, 0x1F);
   if (g_edition->multi_issue)
     WaitKey();
   else

@@ -8,11 +8,11 @@
 
 void ShowStartNotes() {
   WritePlacedTexts(kStartNotesPage1);
-  ShowContinueMarker(36, 25, 31);
+  ShowContinueMarker(36, 25, 0x1F);
   ReadKey({.e0_extended = false});  // one key, and its scan code after a 0
 
-  ClearWindow(15);
+  ClearWindow(0x0F);
   WritePlacedTexts(kStartNotesPage2);
-  ShowContinueMarker(36, 25, 15);
+  ShowContinueMarker(36, 25, 0x0F);
   ReadKey({.e0_extended = false});  // one key, and its scan code after a 0
 }

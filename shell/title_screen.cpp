@@ -61,11 +61,11 @@ void DrawLinePattern() {
     MoveCursor(static_cast<int>(a), y);
     unsigned j = 0;
     for (unsigned i = 0; i < n; ++i) {
-      uint8_t c = Random(2) > 0 ? 197 : 196;
+      uint8_t c = Random(2) > 0 ? U'┼'_cp : U'─'_cp;
       if (j > 2) {
         uint8_t attr;
         do {
-          attr = static_cast<uint8_t>(Random(7) + 57);
+          attr = static_cast<uint8_t>(0x39 + Random(7));  // 39h .. 3Fh: on cyan
         } while (attr == g_console.attr);
         g_console.attr = attr;
         j = 0;
@@ -80,29 +80,29 @@ void ShowTitleScreen() {
   const bool multi = g_edition->multi_issue;
   Randomize();
   SetWindow(1, 1, 80, 25);
-  ClearWindow(58);
+  ClearWindow(0x3A);
   DrawLinePattern();
 
-  OpenFrame(9, 4, 72, 8, 32, 30, 30);
-  OpenFrame(10, 4, 71, 8, 218, 30, 30);
+  OpenFrame(9, 4, 72, 8, ' ', 0x1E, 0x1E);
+  OpenFrame(10, 4, 71, 8, U'┌'_cp, 0x1E, 0x1E);
   if (multi)
-    WriteAt(26, 4, 30, "  E - W I R L O    Vers: 2.0  ");
+    WriteAt(26, 4, 0x1E, "  E - W I R L O    Vers: 2.0  ");
   else
-    WriteAt(27, 4, 30, "  E W I R L O    Vers: 2.7  ");
+    WriteAt(27, 4, 0x1E, "  E W I R L O    Vers: 2.7  ");
   if (multi) {
-    WriteAt(19, 5, 127, "  Ein Programm zum Lesen mehrerer Ausgaben  ");
-    WriteAt(19, 6, 127, "  des Disketten-ZEK in ≈einem≈ Arbeitsgang  "_cp);
+    WriteAt(19, 5, 0x7F, "  Ein Programm zum Lesen mehrerer Ausgaben  ");
+    WriteAt(19, 6, 0x7F, "  des Disketten-ZEK in ≈einem≈ Arbeitsgang  "_cp);
   } else {
-    WriteAt(19, 5, 127, "  Ein Programm zum Lesen der WIRLO-Dateien  ");
-    WriteAt(19, 6, 127, "  <Jahr-Nr> .DBF und .DBT  ohne  WIRLO.EXE  ");
+    WriteAt(19, 5, 0x7F, "  Ein Programm zum Lesen der WIRLO-Dateien  ");
+    WriteAt(19, 6, 0x7F, "  <Jahr-Nr> .DBF und .DBT  ohne  WIRLO.EXE  ");
   }
-  WriteAt(24, 7, 31, ts_Decode(ts_line7));
+  WriteAt(24, 7, 0x1F, ts_Decode(ts_line7));
 
-  OpenFrame(27, 12, 54, 20, 32, 123, 123);
-  OpenFrame(28, 12, 53, 20, 201, 123, 123);
+  OpenFrame(27, 12, 54, 20, ' ', 0x7B, 0x7B);
+  OpenFrame(28, 12, 53, 20, U'╔'_cp, 0x7B, 0x7B);
 
   // Shadows of both boxes, black blanks to the right and below.
-  g_console.attr = 0;
+  g_console.attr = 0x00;
   DrawVerticalRun(73, 5, 2, ' ', ' ', ' ');
   DrawVerticalRun(74, 5, 2, ' ', ' ', ' ');
   DrawHorizontalRun(11, 9, 62, ' ', ' ', ' ');
@@ -110,12 +110,12 @@ void ShowTitleScreen() {
   DrawVerticalRun(56, 13, 6, ' ', ' ', ' ');
   DrawHorizontalRun(29, 21, 26, ' ', ' ', ' ');
 
-  WriteAt(34, 14, 127, "1    S T A R T");
-  WriteAt(34, 16, 127, "2    Anmerkung");
-  WriteAt(34, 18, 127, "9     E N D E");
+  WriteAt(34, 14, 0x7F, "1    S T A R T");
+  WriteAt(34, 16, 0x7F, "2    Anmerkung");
+  WriteAt(34, 18, 0x7F, "9     E N D E");
 
   if (multi)
-    WriteAt(11, 25, 27, ts_Decode(ts_line25_multi));
+    WriteAt(11, 25, 0x1B, ts_Decode(ts_line25_multi));
   else
-    WriteAt(12, 25, 27, ts_Decode(ts_line25_single));
+    WriteAt(12, 25, 0x1B, ts_Decode(ts_line25_single));
 }

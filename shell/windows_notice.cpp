@@ -21,7 +21,7 @@ uint8_t wn_ReadChoice(uint8_t first, uint8_t second) {
 }
 
 void wn_NewPage() {
-  ClearWindow(31);
+  ClearWindow(0x1F);
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ bool IsWindowsRunning() {
 
 void WindowsNotice() {
   if (!IsWindowsRunning()) return;
-  OpenFrame(1, 1, 80, 25, 32, 31, 31);
+  OpenFrame(1, 1, 80, 25, ' ', 0x1F, 0x1F);
   WritePlacedTexts(kWindowsExplanation);
   if (wn_ReadChoice('H', 'P') == 'H') {
     wn_NewPage();

@@ -12,7 +12,7 @@ void XtNotice() {
   Regs r = CallKeyboardService(Regs{0x1200, 0, 0, 0, 0});
   if (r.ax != 0x1200) return;
   WritePlacedTexts(kXtNotice);
-  ShowContinueMarker(36, 20, 31);
+  ShowContinueMarker(36, 20, 0x1F);
   WaitKey();
   ExitPath();
 }
