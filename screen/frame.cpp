@@ -2,6 +2,7 @@
 // memory, with the covered cells saved in the same pass.
 #include <algorithm>
 
+#include "platform/cp437.h"
 #include "platform/vmem.h"
 #include "screen/toolkit.h"
 
@@ -15,10 +16,10 @@ struct FrameSet {
 
 FrameSet frm_Set(uint8_t c) {
   switch (c) {
-    case 201: return {201, 205, 187, 186, 200, 205, 188};
-    case 214: return {214, 196, 183, 186, 211, 196, 189};
-    case 213: return {213, 205, 184, 179, 212, 205, 190};
-    case 218: return {218, 196, 191, 179, 192, 196, 217};
+    case U'╔'_cp: return {U'╔'_cp, U'═'_cp, U'╗'_cp, U'║'_cp, U'╚'_cp, U'═'_cp, U'╝'_cp};
+    case U'╓'_cp: return {U'╓'_cp, U'─'_cp, U'╖'_cp, U'║'_cp, U'╙'_cp, U'─'_cp, U'╜'_cp};
+    case U'╒'_cp: return {U'╒'_cp, U'═'_cp, U'╕'_cp, U'│'_cp, U'╘'_cp, U'═'_cp, U'╛'_cp};
+    case U'┌'_cp: return {U'┌'_cp, U'─'_cp, U'┐'_cp, U'│'_cp, U'└'_cp, U'─'_cp, U'┘'_cp};
     default: return {c, c, c, c, c, c, c};
   }
 }

@@ -22,9 +22,9 @@ struct ProgressBar {
 
 constexpr ProgressBar kNoProgressBar{};
 
-// Opens the window (x1, y1)-(x2, y2), framed with ┌ in attribute 30, writes
-// the track of track_len ▓ in attribute 29 from (track_x, y1 + 1) and leaves
-// the cursor at the track's start in attribute 26, where the steps go.
+// Opens the window (x1, y1)-(x2, y2), framed with ┌ in attribute 1Eh, writes
+// the track of track_len ▓ in attribute 1Dh from (track_x, y1 + 1) and leaves
+// the cursor at the track's start in attribute 1Ah, where the steps go.
 // shown: the step counted as shown already, so the first steps fill nothing.
 ProgressBar OpenProgressBar(int x1, int y1, int x2, int y2, int track_x, int track_len, uint32_t per_step,
                             uint32_t shown);

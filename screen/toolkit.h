@@ -16,8 +16,9 @@ struct ToolkitState {
 
 extern ToolkitState g_toolkit;
 
-// Frames. frame_char 201 ╔, 214 ╓, 213 ╒, 218 ┌ choose the line set; any other
-// character draws the whole border with itself (32: a borderless box).
+// Frames. frame_char U'╔'_cp, U'╓'_cp, U'╒'_cp, U'┌'_cp (C9h, D6h, D5h, DAh)
+// choose the line set; any other character draws the whole border with
+// itself (' ': a borderless box).
 void OpenFrame(int x1, int y1, int x2, int y2, uint8_t frame_char, uint8_t frame_attr, uint8_t fill_attr);
 void RestoreArea(int x1, int y1, int x2, int y2);
 void DrawHorizontalRun(int x, int y, int n, uint8_t first, uint8_t middle, uint8_t last);
@@ -60,7 +61,7 @@ void WriteGlyphsAt(int x, int y, uint8_t attr, std::string_view text);
 void WriteGlyphsAt(int x, int y, std::string_view text);
 void WriteIn(uint8_t attr, std::string_view text);
 void WriteGlyphsIn(uint8_t attr, std::string_view text);
-// The list cursor marks ► ☼ ◄ in attribute 31, or 63 while the search runs
+// The list cursor marks ► ☼ ◄ in attribute 1Fh, or 3Fh while the search runs
 // over all categories (the caller passes that flag).
 void MarkRow(int y, bool all_categories);
 void UnmarkRow(int y, bool all_categories);
