@@ -8,6 +8,7 @@
 #include "issue/select.h"
 #include "platform/dosfile.h"
 #include "platform/host_tree.h"
+#include "platform/shown_name.h"
 
 namespace {
 
@@ -52,11 +53,11 @@ int ar_ReadStart(const std::string& name, uint8_t* out, std::size_t n, uint64_t*
 
 bool ar_Judged(const ArchiveIssue& issue, const PostTableResult& r, std::string* problem) {
   if (r.problem == PostTableProblem::kHeader) {
-    *problem = issue.dbf_path + ": " + ar_HeaderReason(r);
+    *problem = ShownName(issue.dbf_path) + ": " + ar_HeaderReason(r);
     return false;
   }
   if (r.problem == PostTableProblem::kTooManyPosts) {
-    *problem = issue.dbf_path + ": " + std::to_string(r.records) + " records, more than the 65535 a table holds";
+    *problem = ShownName(issue.dbf_path) + ": " + std::to_string(r.records) + " records, more than the 65535 a table holds";
     return false;
   }
   return true;
@@ -64,7 +65,7 @@ bool ar_Judged(const ArchiveIssue& issue, const PostTableResult& r, std::string*
 
 }  // namespace
 
-std::string FileProblem(const std::string& path, int err) { return path + ": " + ar_DosReason(err); }
+std::string FileProblem(const std::string& path, int err) { return ShownName(path) + ": " + ar_DosReason(err); }
 
 Archive FindArchive(const std::string& dir, bool recursive) {
   Archive a;
@@ -84,13 +85,13 @@ Archive FindArchive(const std::string& dir, bool recursive) {
     is.name = e.name.substr(0, e.name.size() - 4);
     const std::string rel_dir = HostTreePath(a.dir, e.dir);
     is.dbf_path = HostTreePath(rel_dir, e.name);
-    if (!e.is_regular) is.problem = is.dbf_path + ": not a regular file";
+    if (!e.is_regular) is.problem = ShownName(is.dbf_path) + ": not a regular file";
     for (const HostTreeEntry& m : dbts)
       if (m.dir == e.dir && DosSameName(m.name.substr(0, m.name.size() - 4), is.name)) {
         is.dbt_path = HostTreePath(rel_dir, m.name);
         break;
       }
-    if (is.problem.empty() && is.dbt_path.empty()) is.problem = is.dbf_path + ": no " + is.name + ".DBT beside it";
+    if (is.problem.empty() && is.dbt_path.empty()) is.problem = ShownName(is.dbf_path) + ": no " + ShownName(is.name + ".DBT") + " beside it";
     a.issues.push_back(std::move(is));
   }
   std::stable_sort(a.issues.begin(), a.issues.end(), [](const ArchiveIssue& x, const ArchiveIssue& y) {

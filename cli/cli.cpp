@@ -9,6 +9,7 @@
 #include "issue/post_names.h"
 #include "platform/cp437.h"
 #include "platform/host_tree.h"
+#include "platform/shown_name.h"
 #include "search/word_search.h"
 
 namespace {
@@ -70,7 +71,7 @@ struct cl_Parser {
 bool cl_Cp437(std::string_view arg, std::string* out, std::string* error) {
   if (Cp437FromUtf8Exact(arg, out)) return true;
   if (IsUtf8(arg)) {
-    *error = "'" + std::string(arg) + "' has a character that code page 437 lacks";
+    *error = QuotedName(arg) + " has a character that code page 437 lacks";
     return false;
   }
   *out = std::string(arg);
@@ -185,12 +186,12 @@ bool cl_Parse(cl_Parser& p) {
         o.to_dir = v;
         continue;
       }
-      p.error = "unknown option " + std::string(arg) + (o.command.empty() ? "" : " for " + o.command);
+      p.error = "unknown option " + ShownName(arg) + (o.command.empty() ? "" : " for " + o.command);
       break;
     }
     if (o.command.empty()) {
       if (arg != "list" && arg != "grep" && arg != "show" && arg != "thread" && arg != "export") {
-        p.error = "unknown command " + std::string(arg) + " (list, grep, show, thread, export)";
+        p.error = "unknown command " + ShownName(arg) + " (list, grep, show, thread, export)";
         break;
       }
       o.command = arg;
@@ -253,7 +254,7 @@ std::string PostJson(const std::string& issue, const ArchiveIssue& where, const 
 
 Archive OpenArchive(CliRun& run) {
   Archive a = FindArchive(run.o.dir, run.o.recursive);
-  for (const std::string& d : a.problems) run.Problem(d + ": cannot read the directory");
+  for (const std::string& d : a.problems) run.Problem(ShownName(d) + ": cannot read the directory");
   return a;
 }
 
@@ -277,7 +278,7 @@ std::vector<int> ChosenIssues(CliRun& run, const Archive& a) {
         found = true;
         taken[i] = true;
       }
-    if (!found) run.Problem(arg + ": no such issue in " + a.dir);
+    if (!found) run.Problem(ShownName(arg) + ": no such issue in " + ShownName(a.dir));
   }
   for (std::size_t i = 0; i < a.issues.size(); ++i)
     if (taken[i]) chosen.push_back(static_cast<int>(i));

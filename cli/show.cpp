@@ -8,16 +8,17 @@
 #include "issue/post_names.h"
 #include "issue/prepare_text.h"
 #include "output/export_file.h"
+#include "platform/shown_name.h"
 
 bool FindLabel(CliRun& run, const Archive& a, const std::string& label, LabelledPost* out) {
   PostName name;
   if (!ParseLabel(label, &name)) {
-    run.Problem(label + ": not a post label (ISSUE-CATEGORY-NUMBER, as 1997-03-1000-005)");
+    run.Problem(ShownName(label) + ": not a post label (ISSUE-CATEGORY-NUMBER, as 1997-03-1000-005)");
     return false;
   }
   out->issue = FindArchiveIssue(a, name.issue);
   if (out->issue < 0) {
-    run.Problem(label + ": no issue " + name.issue + " in " + a.dir);
+    run.Problem(ShownName(label) + ": no issue " + ShownName(name.issue) + " in " + ShownName(a.dir));
     return false;
   }
   std::string problem;
@@ -28,7 +29,7 @@ bool FindLabel(CliRun& run, const Archive& a, const std::string& label, Labelled
   const auto count = static_cast<uint16_t>(out->loaded.table.size());
   out->index = FindPostIn(out->loaded.table.data(), count, name.category, name.number);
   if (out->index == kNoPostFound) {
-    run.Problem(label + ": issue " + name.issue + " has no post " + PostNumberText(name));
+    run.Problem(ShownName(label) + ": issue " + ShownName(name.issue) + " has no post " + PostNumberText(name));
     return false;
   }
   return true;
@@ -102,7 +103,7 @@ int RunExport(CliRun& run) {
         WriteExportBytes(dir, ExportFileName(issue, p, true), PostLineBytes(memo, p.memo_block, p.block_count));
     const std::string path = dir.empty() ? r.file : dir + (dir.ends_with('/') ? "" : "/") + r.file;
     if (r.cause != ReplaceCause::kNone) {
-      run.Problem(path + ": " + sh_Cause(r));
+      run.Problem(ShownName(path) + ": " + sh_Cause(r));
       return false;
     }
     run.Write(Shown(path, run.o.form.utf8) + "\n");

@@ -15,6 +15,7 @@
 #include "cli/parallel.h"
 #include "issue/post_lookup.h"
 #include "issue/post_names.h"
+#include "platform/shown_name.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ int RunThread(CliRun& run) {
   PostName name;
   const std::string& label = run.o.args[0];
   if (!ParseLabel(label, &name)) {
-    run.Problem(label + ": not a post label (ISSUE-CATEGORY-NUMBER, as 1997-03-1000-005)");
+    run.Problem(ShownName(label) + ": not a post label (ISSUE-CATEGORY-NUMBER, as 1997-03-1000-005)");
     return kCliError;
   }
   // Every issue is read: the chain may pass through any of them.
@@ -98,13 +99,13 @@ int RunThread(CliRun& run) {
 
   const int k = FindArchiveIssue(a, name.issue);
   if (k < 0 || !t.ok[static_cast<std::size_t>(k)]) {
-    if (k < 0) run.Problem(label + ": no issue " + name.issue + " in " + a.dir);
+    if (k < 0) run.Problem(ShownName(label) + ": no issue " + ShownName(name.issue) + " in " + ShownName(a.dir));
     return kCliError;
   }
   const LoadedIssue& own = t.issues[static_cast<std::size_t>(k)];
   const uint16_t index = FindPostIn(own.table.data(), static_cast<uint16_t>(own.table.size()), name.category, name.number);
   if (index == kNoPostFound) {
-    run.Problem(label + ": issue " + name.issue + " has no post " + PostNumberText(name));
+    run.Problem(ShownName(label) + ": issue " + ShownName(name.issue) + " has no post " + PostNumberText(name));
     return kCliError;
   }
   const th_Post start{k, index};

@@ -2,16 +2,15 @@
 #include "platform/host_tree.h"
 
 #include <dirent.h>
-#include <langinfo.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstring>
 #include <set>
 #include <utility>
 
 #include "platform/dosfile.h"
+#include "platform/host_charset.h"
 
 std::string HostTreePath(const std::string& dir, std::string_view name) {
   if (dir.empty() || dir == ".") return std::string(name);
@@ -72,10 +71,4 @@ std::vector<HostTreeEntry> ListHostTree(const std::string& dir, std::string_view
   return w.found;
 }
 
-bool HostLocaleIsUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  const char* set = nl_langinfo(CODESET);
-  const bool utf8 = set != nullptr && std::strcmp(set, "UTF-8") == 0;
-  std::setlocale(LC_CTYPE, "C");
-  return utf8;
-}
+bool HostLocaleIsUtf8() { return HostCharsetKind() == CharsetKind::kUtf8; }

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/dosfile.h"
+#include "platform/shown_name.h"
 #include "platform/temp_files.h"
 
 RunDirState g_run_dir{};
@@ -82,7 +83,7 @@ bool RunDirCreate(const char* program, std::string* why) {
   RunDirRemoveAbandoned(parent);
   std::string pattern = parent + "/" + rd_Prefix(program) + "-" + std::to_string(getpid()) + "-XXXXXX";
   if (pattern.size() + 16 >= sizeof g_run_dir.path) {
-    *why = "the directory for temporary files has too long a name: " + parent;
+    *why = "the directory for temporary files has too long a name: " + ShownName(parent);
     return false;
   }
   std::strcpy(g_run_dir.path, pattern.c_str());
@@ -90,7 +91,7 @@ bool RunDirCreate(const char* program, std::string* why) {
   int fault = 0;
   if (DosFaultHits(DosOp::kMkdir, &fault)) errno = EACCES;
   if (fault != 0 || mkdtemp(g_run_dir.path) == nullptr) {
-    *why = "cannot make a directory for the temporary files in " + parent + ": " + std::strerror(errno);
+    *why = "cannot make a directory for the temporary files in " + ShownName(parent) + ": " + std::strerror(errno);
     g_run_dir.path[0] = '\0';
     return false;
   }

@@ -19,6 +19,7 @@
 #include "platform/printer.h"
 #include "platform/program_end.h"
 #include "platform/run_dir.h"
+#include "platform/shown_name.h"
 #include "shell/lifecycle.h"
 #include "shell/program_state.h"
 #include "shell/settings.h"
@@ -44,7 +45,7 @@ int prg_Usage(const Edition& e, const std::string& why) {
 // exit status after saying why not.
 int prg_ChangeDir(const Edition& e, const std::string& dir) {
   if (chdir(dir.c_str()) == 0) return 0;
-  std::fprintf(stderr, "%s: cannot work in directory '%s': %s\n", e.command_name, dir.c_str(),
+  std::fprintf(stderr, "%s: cannot work in directory %s: %s\n", e.command_name, QuotedName(dir).c_str(),
                std::strerror(errno));
   return kNoDirectoryExit;
 }
@@ -88,7 +89,7 @@ ParsedArgs prg_ParseArgs(const Edition& e, int argc, char** argv) {
         r.directory = a.substr(2);
         r.have_directory = true;
       } else {
-        r.exit_now = prg_Usage(e, "unknown option '" + a + "'");
+        r.exit_now = prg_Usage(e, "unknown option " + QuotedName(a));
         return r;
       }
       continue;
@@ -178,7 +179,7 @@ int RunProgram(const Edition& edition, int argc, char** argv, HostTerminal termi
     std::fflush(stdout);
     // What failed, in the words of the host, when a file operation did.
     if (g_dos_failure.host_error != 0 && g_dos_failure.dos_error == end.exit_code)
-      std::fprintf(stderr, "%s: %s: %s\n", edition.command_name, g_dos_failure.name.c_str(),
+      std::fprintf(stderr, "%s: %s: %s\n", edition.command_name, ShownName(g_dos_failure.name).c_str(),
                    std::strerror(g_dos_failure.host_error));
   }
   return end.exit_code;

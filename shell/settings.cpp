@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/shown_name.h"
+
 namespace {
 
 struct Setting {
@@ -30,7 +32,7 @@ bool SettingsValid(std::string& why) {
       allowed += (allowed.empty() ? "" : a[1] == nullptr ? " or " : ", ") + std::string(*a);
     }
     if (!known) {
-      why = "unknown value '" + std::string(v) + "' of " + s.name + " (" + allowed + ")";
+      why = "unknown value " + QuotedName(v) + " of " + s.name + " (" + allowed + ")";
       return false;
     }
   }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/padding.h"
+#include "platform/shown_name.h"
 #include "platform/term/term_state.h"
 
 // Last: term.h makes macros of every capability's long name (cursor_visible,
@@ -79,7 +80,7 @@ bool CapsLoad(std::string& why) {
   if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) {
     const char* t = std::getenv("TERM");
     why = (t == nullptr || *t == '\0') ? std::string("TERM is not set")
-                                       : "unknown terminal type '" + std::string(t) + "' (no terminfo entry)";
+                                       : "unknown terminal type " + QuotedName(t) + " (no terminfo entry)";
     return false;
   }
   if (cap_Str("cup").empty()) {

@@ -14,6 +14,7 @@
 
 #include "platform/platform.h"
 #include "platform/run_dir.h"
+#include "platform/shown_name.h"
 #include "platform/term/term_state.h"
 
 TermState g_term{};
@@ -32,7 +33,7 @@ constexpr uint16_t kMonochromeEquipment = 0x0036;
 void trm_Present(uint8_t why) { ScreenPresent(why); }
 
 int trm_Fail(const std::string& why) {
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+  std::fprintf(stderr, "%s: %s\n", ShownName(program_invocation_short_name).c_str(), why.c_str());
   return kNoTerminalExit;
 }
 
@@ -54,7 +55,7 @@ int TermStart() {
   std::string why;
   if (!CapsLoad(why)) return trm_Fail(why);
   if (!RunDirCreate(program_invocation_short_name, &why)) {
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+    std::fprintf(stderr, "%s: %s\n", ShownName(program_invocation_short_name).c_str(), why.c_str());
     return kNoRunDirExit;
   }
   LogOpen();

@@ -23,6 +23,7 @@
 #include "issue/prepare_text.h"
 #include "output/export_file.h"
 #include "platform/cp437.h"
+#include "platform/shown_name.h"
 #include "search/word_search.h"
 #include "support/criteria_cases.h"
 #include "support/post_fixture.h"
@@ -366,6 +367,7 @@ TEST_F(CliTest, RecursiveFindsTheIssuesOfNestedDirectoriesInIssueOrder) {
 }
 
 TEST_F(CliTest, ExitStatusesAreGreps) {
+  const std::string euro_error = "wirlo: " + QuotedName("\xE2\x82\xAC") + " has a character";
   const struct {
     std::vector<std::string> args;
     int status;
@@ -381,7 +383,8 @@ TEST_F(CliTest, ExitStatusesAreGreps) {
       {{"grep", "--answers-to", "0"}, kCliError, "wirlo: --answers-to wants a question number from 1 to 999"},
       {{"grep", "--type", "X"}, kCliError, "wirlo: --type wants"},
       {{"grep", "-c", "-l", "x"}, kCliError, "wirlo: -c, -l and -n go one at a time"},
-      {{"grep", "--pseudo", "\xE2\x82\xAC"}, kCliError, "wirlo: '\xE2\x82\xAC' has a character"},
+      // As the locale shows it: '€' in UTF-8, $'\342\202\254' in ASCII.
+      {{"grep", "--pseudo", "\xE2\x82\xAC"}, kCliError, euro_error.c_str()},
       {{"show", "1997-03-1000-005"}, kCliFound, ""},
       {{"show", "1997-03-1000-099"}, kCliError, "wirlo: 1997-03-1000-099: issue 1997-03 has no post 1000-099"},
       {{"show", "1997-03"}, kCliError, "wirlo: 1997-03: not a post label"},
@@ -412,6 +415,46 @@ TEST_F(CliTest, ExitStatusesAreGreps) {
   }
   EXPECT_EQ(RunWirlo({"--version"}).out, "wirlo " WIRLO_VERSION "\n");
   EXPECT_EQ(RunWirlo({"-V"}).out, "wirlo " WIRLO_VERSION "\n");
+}
+
+// Names from a directory that anyone may have written to, and arguments:
+// with control bytes they come on standard error in the shell's $'...' form,
+// under -r too (ASCII names, so that the form does not hang on the locale).
+TEST_F(CliTest, NamesWithControlBytesAreQuotedOnStandardError) {
+  const auto archive = BuildSampleArchive();
+  const std::string evil = "\x1b]0;PWNED\a\x1b[2J";
+  ASSERT_TRUE(WriteInto("zek/" + evil, archive[0].first, archive[0].second));
+  std::filesystem::create_directories("zek/sub");
+  dir()->Write("zek/sub/" + evil + ".DBF", "dBASE?");  // too short for a header
+  dir()->Write("zek/sub/" + evil + ".DBT", "");
+  dir()->Write("zek/sub/a\nb.DBF", BuildIssue({SamplePost{}}).dbf);  // no memo file beside it
+  const std::string q = "$'\\033]0;PWNED\\a\\033[2J'";
+  const CliResult r = RunWirlo({"-r", "-C", "zek", "list"});
+  EXPECT_EQ(r.status, kCliError);
+  EXPECT_EQ(r.err,
+            "wirlo: $'zek/sub/\\033]0;PWNED\\a\\033[2J.DBF': too short for a dBASE header\n"
+            "wirlo: $'zek/sub/a\\nb.DBF': no $'a\\nb.DBT' beside it\n");
+  EXPECT_EQ(r.out.substr(0, 7), "1997-01");
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"-C", evil, "list"}, "wirlo: " + q + ": cannot read the directory\n"},
+      {{"grep", "x", evil}, "wirlo: " + q + ": no such issue in .\n"},
+      {{"show", evil}, "wirlo: " + q + ": not a post label (ISSUE-CATEGORY-NUMBER, as 1997-03-1000-005)\n"},
+      {{"thread", evil + "-1000-001"}, "wirlo: $'\\033]0;PWNED\\a\\033[2J-1000-001': no issue " + q + " in .\n"},
+      {{"list", "--\x1b[2J"}, "wirlo: unknown option $'--\\033[2J' for list\nTry 'wirlo --help' for more.\n"},
+      {{"\x1b[2J"}, "wirlo: unknown command $'\\033[2J' (list, grep, show, thread, export)\nTry 'wirlo --help' for "
+                     "more.\n"},
+      {{"export", "--to", evil, "1997-03-1000-005"}, "wirlo: $'\\033]0;PWNED\\a\\033[2J/03971000.005': "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    const CliResult e = RunWirlo(c.args);
+    EXPECT_EQ(e.status, kCliError);
+    EXPECT_EQ(e.err.substr(0, c.err.size()), c.err);
+    for (char ch : e.err) EXPECT_TRUE(ch != '\x1b' && ch != '\a') << e.err;
+  }
 }
 
 // The export file is the reader's: the same name and the same bytes as

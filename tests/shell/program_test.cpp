@@ -222,4 +222,46 @@ TEST_F(ProgramTest, DirectoryOptionAndIssueWithItsDirectory) {
   EXPECT_EQ(std::filesystem::current_path().string(), top);
 }
 
+// Names from the command line and the environment in the messages on
+// standard error: one with control bytes comes in the shell's $'...' form
+// (no byte of it reaches the terminal), a printable one as it is. The
+// names here are ASCII, so that the form does not depend on the locale the
+// tests run in.
+TEST_F(ProgramTest, NamesWithControlBytesAreQuotedInEveryMessage) {
+  const std::string top = dir()->path();
+  struct Case {
+    std::vector<std::string> args;
+    const char* env;  // WIRLO_COLOURS, or null
+    int exit_code;
+    std::string err;
+  } cases[] = {
+      {{"ewirlo", "-\x1b]0;PWNED\a"}, nullptr, 64,
+       "ewirlo: unknown option $'-\\033]0;PWNED\\a'\nUsage: ewirlo [-C DIR] [ISSUE]   (ewirlo --help tells more)\n"},
+      {{"ewirlo", "-C", "no\x1b[2Jwhere"}, nullptr, 66,
+       "ewirlo: cannot work in directory $'no\\033[2Jwhere': No such file or directory\n"},
+      {{"ewirlo", "no\nwhere/1997-01"}, nullptr, 66,
+       "ewirlo: cannot work in directory $'no\\nwhere': No such file or directory\n"},
+      {{"ewirlo", "\x1b]0;PWNED\a\x1b[2J"}, nullptr, 2,
+       "ewirlo: $'\\033]0;PWNED\\a\\033[2J.dbf': No such file or directory\n"},
+      {{"ewirlo", "1997-01"}, "vga\x1bP", 64,
+       "ewirlo: unknown value $'vga\\033P' of WIRLO_COLOURS (vga or terminal)\nUsage: ewirlo [-C DIR] [ISSUE]   "
+       "(ewirlo --help tells more)\n"},
+      {{"ewirlo", "1997 01"}, nullptr, 2, "ewirlo: 1997 01.dbf: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    ASSERT_EQ(chdir(top.c_str()), 0);
+    InstallHeadless();
+    if (c.env != nullptr) setenv("WIRLO_COLOURS", c.env, 1);
+    PushKeys("ab");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(kSingleEdition, c.args), c.exit_code);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+    unsetenv("WIRLO_COLOURS");
+  }
+  ASSERT_EQ(chdir(top.c_str()), 0);
+}
+
 }  // namespace
