@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "issue/dbf.h"
+#include "issue/post_names.h"
 #include "issue/select.h"
 #include "platform/dosfile.h"
 #include "platform/host_tree.h"
@@ -83,6 +84,7 @@ Archive FindArchive(const std::string& dir, bool recursive) {
     if (i > 0 && dbfs[i - 1].dir == e.dir && DosSameName(dbfs[i - 1].name, e.name)) continue;
     ArchiveIssue is;
     is.name = e.name.substr(0, e.name.size() - 4);
+    is.folder = e.dir.empty() ? "" : e.dir.substr(0, e.dir.size() - 1);
     const std::string rel_dir = HostTreePath(a.dir, e.dir);
     is.dbf_path = HostTreePath(rel_dir, e.name);
     if (!e.is_regular) is.problem = ShownName(is.dbf_path) + ": not a regular file";
@@ -100,6 +102,9 @@ Archive FindArchive(const std::string& dir, bool recursive) {
     if (x.name != y.name) return x.name < y.name;
     return x.dbf_path < y.dbf_path;
   });
+  for (std::size_t i = 0; i < a.issues.size(); ++i) a.by_name[a.issues[i].name].push_back(static_cast<int>(i));
+  for (ArchiveIssue& is : a.issues)
+    is.label = a.by_name[is.name].size() < 2 ? is.name : (is.folder.empty() ? "." : is.folder) + "/" + is.name;
   return a;
 }
 
@@ -178,14 +183,52 @@ bool ParseLabel(std::string_view label, PostName* out) {
   return true;
 }
 
-std::string PostNumberText(const PostName& n) {
-  std::string number = std::to_string(n.number);
-  if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
-  return std::to_string(n.category) + "-" + number;
+std::string PostNumberText(uint16_t category, uint16_t number) {
+  std::string digits = std::to_string(number);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  return std::to_string(category) + "-" + digits;
+}
+
+std::string PostNumberText(const PostName& n) { return PostNumberText(n.category, n.number); }
+
+std::string ArchiveLabel(const ArchiveIssue& issue, const PostHeader& p) {
+  return issue.label + "-" + PostNumberText(p.category, p.post_number);
+}
+
+std::string ArchiveReferenceLabel(const PostHeader& p) {
+  return ReferenceIssueName(p) + "-" + PostNumberText(p.ref_category, p.ref_number);
 }
 
 int FindArchiveIssue(const Archive& a, std::string_view name) {
   for (std::size_t i = 0; i < a.issues.size(); ++i)
     if (a.issues[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::vector<int> NamedIssues(const Archive& a, std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  const auto it = a.by_name.find(std::string(slash == std::string_view::npos ? name : name.substr(slash + 1)));
+  if (it == a.by_name.end()) return {};
+  if (slash == std::string_view::npos) return it->second;
+  std::string_view folder = name.substr(0, slash);
+  if (folder == ".") folder = "";
+  std::vector<int> found;
+  for (int k : it->second)
+    if (a.issues[static_cast<std::size_t>(k)].folder == folder) found.push_back(k);
+  return found;
+}
+
+int LabelIssue(const Archive& a, std::string_view name, std::string* problem) {
+  const std::vector<int> found = NamedIssues(a, name);
+  if (found.size() == 1) return found[0];
+  if (found.empty()) {
+    *problem = "no issue " + ShownName(name) + " in " + ShownName(a.dir);
+    return -1;
+  }
+  *problem = ShownName(name) + " names " + std::to_string(found.size()) + " issues:";
+  for (std::size_t i = 0; i < found.size(); ++i)
+    *problem += (i == 0 ? " " : i + 1 == found.size() ? " and " : ", ") +
+                ShownName(a.issues[static_cast<std::size_t>(found[i])].dbf_path);
+  *problem += "; name one with its folder, as " + ShownName(a.issues[static_cast<std::size_t>(found[0])].label);
   return -1;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "issue/post_header.h"
@@ -13,6 +14,9 @@
 
 struct ArchiveIssue {
   std::string name;      // the issue name: the .DBF's name without extension
+  std::string folder;    // its directory below the archive's: "" for the archive's own, else "a/b"
+  std::string label;     // how labels and output name it: the name, or with its folder ("a/1997-01",
+                         // "./1997-01") when another issue of the archive has the same name
   std::string dbf_path;  // as the user can open it: the archive's directory joined to it
   std::string dbt_path;  // the memo file beside it, empty when there is none
   std::string problem;   // why the issue cannot be read, found already by the walk
@@ -22,6 +26,7 @@ struct Archive {
   std::string dir;                  // the directory given (-C), "." by default
   std::vector<ArchiveIssue> issues;  // by IssueKey, then name, then path
   std::vector<std::string> problems;  // directories that could not be read
+  std::unordered_map<std::string, std::vector<int>> by_name;  // the issues of each name, in order
 };
 
 // Finds the issues: every *.DBF (any case) of dir, of its subdirectories
@@ -60,8 +65,25 @@ struct PostName {
 };
 bool ParseLabel(std::string_view label, PostName* out);
 
-// Category and number as a label writes them ("1000-005").
+// Category and number as a label writes them ("1000-005"), every digit
+// of them (65535-65535 for a damaged field), so that a label read back
+// names the post again.
 std::string PostNumberText(const PostName& n);
+std::string PostNumberText(uint16_t category, uint16_t number);
+
+// The label of a post of an issue: the issue's label, its category and
+// number ("1997-03-1000-005", "a/1997-01-1000-003").
+std::string ArchiveLabel(const ArchiveIssue& issue, const PostHeader& p);
+// The label of the post an answer refers to, with every digit.
+std::string ArchiveReferenceLabel(const PostHeader& p);
 
 // The first issue of that name, or -1.
 int FindArchiveIssue(const Archive& a, std::string_view name);
+
+// The issues an issue part of a label or an ISSUE argument names: a name
+// ("1997-01": every issue of that name), or a folder below the archive and
+// a name ("a/1997-01", "./1997-01" for the archive's own folder).
+std::vector<int> NamedIssues(const Archive& a, std::string_view name);
+// The one issue a label's issue part names; -1 with *problem the reason
+// when it names none, or several (each named with its file).
+int LabelIssue(const Archive& a, std::string_view name, std::string* problem);

@@ -72,6 +72,19 @@ int ReadFilePiece(FilePieces& f, void* buf, std::size_t n, std::size_t* got) {
   return kDosOk;
 }
 
+int ReadFilePieceAt(FilePieces& f, uint64_t at, void* buf, std::size_t n, std::size_t* got) {
+  *got = 0;
+  auto* p = static_cast<uint8_t*>(buf);
+  while (*got < n) {
+    const ssize_t r = pread(f.fd, p + *got, n - *got, static_cast<off_t>(at + *got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return kDosDiskReadError;
+    if (r == 0) break;
+    *got += static_cast<std::size_t>(r);
+  }
+  return kDosOk;
+}
+
 int ReadFileBytes(std::string_view name, FileBytes* b) {
   b->size = 0;
   FilePieces f;

@@ -44,3 +44,6 @@ struct FilePieces {
 int OpenFilePieces(std::string_view name, FilePieces* f);
 // The next up to n bytes; *got is less only at the end of the file.
 int ReadFilePiece(FilePieces& f, void* buf, std::size_t n, std::size_t* got);
+// Up to n bytes from byte `at` on, wherever the file stands; *got is less
+// only at the end of the file.
+int ReadFilePieceAt(FilePieces& f, uint64_t at, void* buf, std::size_t n, std::size_t* got);

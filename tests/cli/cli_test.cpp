@@ -163,6 +163,47 @@ TEST_F(CliTest, TheCriteriaRulesAreTheReadersOnes) {
   }
 }
 
+// The thread a command line gives, from its JSON lines: each post as its
+// depth in blanks and its label (with " answers LABEL" when the post it
+// answers is not in the archive), the start marked once in JSON and in text.
+void ExpectThread(std::vector<std::string> args, const std::string& start, const std::vector<std::string>& expected) {
+  args.insert(args.begin(), "--json");
+  const CliResult r = RunWirlo(args);
+  ASSERT_EQ(r.status, kCliFound) << r.err;
+  std::vector<std::string> tree;
+  std::istringstream lines(r.out);
+  int starts = 0;
+  for (std::string line; std::getline(lines, line);) {
+    // The value of a field, without the quotes of a string.
+    auto field = [&line](const std::string& key) {
+      const std::size_t from = line.find("\"" + key + "\":") + key.size() + 3;
+      std::string v = line.substr(from, line.find_first_of(",}", from) - from);
+      return v.front() == '"' ? v.substr(1, v.size() - 2) : v;
+    };
+    std::string node = std::string(2 * std::stoul(field("depth")), ' ') + field("label");
+    if (field("answers_found") == "false") node += " answers " + field("answers");
+    tree.push_back(node);
+    if (field("start") == "true") {
+      ++starts;
+      EXPECT_EQ(field("label"), start);
+    }
+  }
+  EXPECT_EQ(tree, expected);
+  EXPECT_EQ(starts, 1);
+  // The text form marks the same post, with * before its label.
+  args.erase(args.begin());
+  const CliResult text = RunWirlo(args);
+  int marks = 0;
+  std::istringstream text_lines(text.out);
+  for (std::string line; std::getline(text_lines, line);) {
+    const std::size_t at = line.find_first_not_of(' ');
+    if (at == std::string::npos || line[at] != '*') continue;
+    ++marks;
+    EXPECT_EQ(line.substr(at + 1, start.size()), start);
+  }
+  EXPECT_EQ(marks, 1) << text.out;
+}
+
 // The sample archive's chains (README): the tree is what < reaches and then
 // every answer under it as > finds them.
 TEST_F(CliTest, TheThreadOfEveryChainOfTheSampleArchive) {
@@ -192,25 +233,51 @@ TEST_F(CliTest, TheThreadOfEveryChainOfTheSampleArchive) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.start);
-    const CliResult r = RunWirlo({"--json", "thread", c.start});
-    ASSERT_EQ(r.status, kCliFound) << r.err;
+    ExpectThread({"thread", c.start}, c.start, c.tree);
+  }
+}
+
+SamplePost Answer(uint16_t number, uint8_t ref_issue, uint16_t ref_number) {
+  SamplePost p;
+  p.type = 'A';
+  p.number = number;
+  p.pseudonym = "Antwort";
+  p.topic = "Re";
+  p.ref_year = 99;
+  p.ref_issue = ref_issue;
+  p.ref_category = 1000;
+  p.ref_number = ref_number;
+  p.text = "Text";
+  return p;
+}
+
+// Chains the walk back leaves in a later issue, where > from the post
+// reached would not come back: the post asked about and its answers are
+// still in its thread, under the post they answer.
+TEST_F(CliTest, TheThreadHoldsItsStartWhereTheWalkBackEndsInALaterIssue) {
+  SamplePost question;
+  question.type = 'F';
+  question.pseudonym = "Frage";
+  question.text = "Text";
+  // 1999-01-1000-001 answers a question of the later issue and has an
+  // answer of its own; 1999-01-1000-003 and 1999-02-1000-004 answer each
+  // other, and 1999-02-1000-003 answers into that ring.
+  ASSERT_TRUE(WriteInto("ring", "1999-01", BuildIssue({Answer(1, 2, 1), Answer(2, 1, 1), Answer(3, 2, 4)})));
+  ASSERT_TRUE(WriteInto("ring", "1999-02", BuildIssue({question, Answer(3, 1, 3), Answer(4, 1, 3)})));
+  const struct {
+    const char* start;
     std::vector<std::string> tree;
-    std::istringstream lines(r.out);
-    int starts = 0;
-    for (std::string line; std::getline(lines, line);) {
-      // The value of a field, without the quotes of a string.
-      auto field = [&line](const std::string& key) {
-        const std::size_t from = line.find("\"" + key + "\":") + key.size() + 3;
-        std::string v = line.substr(from, line.find_first_of(",}", from) - from);
-        return v.front() == '"' ? v.substr(1, v.size() - 2) : v;
-      };
-      std::string node = std::string(2 * std::stoul(field("depth")), ' ') + field("label");
-      if (field("answers_found") == "false") node += " answers " + field("answers");
-      tree.push_back(node);
-      starts += field("start") == "true";
-    }
-    EXPECT_EQ(tree, c.tree);
-    EXPECT_EQ(starts, 1);
+  } cases[] = {
+      {"1999-01-1000-001", {"1999-02-1000-001", "  1999-01-1000-001", "    1999-01-1000-002"}},
+      {"1999-01-1000-002", {"1999-02-1000-001", "  1999-01-1000-001", "    1999-01-1000-002"}},
+      {"1999-02-1000-001", {"1999-02-1000-001"}},
+      {"1999-02-1000-003", {"1999-02-1000-004", "  1999-01-1000-003", "    1999-02-1000-003"}},
+      {"1999-01-1000-003", {"1999-02-1000-004", "  1999-01-1000-003", "    1999-02-1000-003"}},
+      {"1999-02-1000-004", {"1999-01-1000-003", "  1999-02-1000-003", "  1999-02-1000-004"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    ExpectThread({"-C", "ring", "thread", c.start}, c.start, c.tree);
   }
 }
 
