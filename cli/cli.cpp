@@ -1,55 +1,44 @@
-// The command line of wirlo: global options and subcommands, --help and
-// --version, and what the subcommands share.
+// The command line of wirlo: the program's options, then a command of the
+// table (cli/commands.h) and its options, --help and --version; and what the
+// commands share.
 #include "cli/cli.h"
+
+#include <getopt.h>
 
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "issue/post_names.h"
 #include "platform/cp437.h"
 #include "platform/host_tree.h"
 #include "platform/shown_name.h"
-#include "search/word_search.h"
 
 namespace {
 
-const char kUsage[] =
-    "Usage: wirlo [-C DIR] [-r] [--charset=utf-8|cp437] [--json] COMMAND [ARG...]\n"
+// Options of the whole program, before the command. -r and --help are
+// taken after it too.
+enum : int { cl_kCharset = kCliLongOnly, cl_kJson };
+const CliOption kProgramOptions[] = {
+    {.name = "directory", .code = 'C', .value = "DIR", .help = "the issues of DIR instead of the current directory"},
+    {.name = "recursive", .code = 'r', .help = "also the issues in the subdirectories (after the\ncommand too)"},
+    {.name = "charset",
+     .code = cl_kCharset,
+     .value = "utf-8|cp437",
+     .help = "text as UTF-8 glyphs or as the stored bytes\n(default: the locale's)"},
+    {.name = "json", .code = cl_kJson, .help = "one JSON object a line (list, grep, thread)"},
+    {.name = "help", .code = 'h', .help = "this help"},
+    {.name = "version", .code = 'V', .help = "the version"},
+};
+// Of these, the ones a command takes as its own, wherever they stand.
+bool cl_AlsoAfterCommand(const CliOption& o) { return o.code == 'r' || o.code == 'h'; }
+
+const char kAbout[] =
     "The issues of the ZEK reader forum (ISSUE.DBF and ISSUE.DBT pairs) from the\n"
-    "shell.\n"
-    "\n"
-    "Commands:\n"
-    "  list [ISSUE...]          the issues with post count and first and last date;\n"
-    "                           with ISSUE, its posts\n"
-    "  grep [OPTION...] [WORD] [ISSUE...]\n"
-    "                           the posts that meet the criteria and hold WORD\n"
-    "  show LABEL...            a post as the viewer shows it\n"
-    "  thread LABEL             the question and every answer around a post\n"
-    "  export [--to DIR] LABEL...\n"
-    "                           the post's export file, as the readers write it\n"
-    "\n"
+    "shell.\n";
+const char kTrailer[] =
     "A LABEL names a post: issue, category, number (1997-03-1000-005).\n"
-    "\n"
-    "Options of every command:\n"
-    "  -C DIR, --directory=DIR  the issues of DIR instead of the current directory\n"
-    "  -r, --recursive          also the issues in the subdirectories\n"
-    "  --charset=utf-8|cp437    text as UTF-8 glyphs or as the stored bytes\n"
-    "                           (default: the locale's)\n"
-    "  --json                   one JSON object a line (list, grep, thread)\n"
-    "  -h, --help               this help\n"
-    "  -V, --version            the version\n"
-    "\n"
-    "Options of grep:\n"
-    "  -i, --ignore-case        WORD in any letter case (umlauts included)\n"
-    "  -l, --labels             only the labels of the posts\n"
-    "  -c, --count              only the number of posts of each issue\n"
-    "  -n, --line-number        the lines that hold WORD, with their numbers\n"
-    "  --pseudo=P               the pseudonym begins with P (case and blanks aside)\n"
-    "  --topic=T                the topic holds T, spelt exactly\n"
-    "  --type=I,F,A             infos, questions, answers (any of those given)\n"
-    "  --answers-to=N           answers to question number N (1 to 999)\n"
-    "WORD is matched byte for byte in the post's own text; '' gives none.\n"
     "\n"
     "Exit status:\n"
     "  0  something was found\n"
@@ -57,18 +46,245 @@ const char kUsage[] =
     "  2  an error; a damaged issue is named on standard error, the others are\n"
     "     still read\n";
 
-struct cl_Parser {
-  int argc = 0;
-  char** argv = nullptr;
-  int i = 1;
+// "-C DIR" / "--charset=utf-8|cp437" / "--json": how a synopsis writes it.
+std::string cl_Spelling(const CliOption& o) {
+  std::string s = o.code < kCliLongOnly ? std::string("-") + static_cast<char>(o.code) : std::string("--") + o.name;
+  if (o.value != nullptr) s += (o.code < kCliLongOnly ? " " : "=") + std::string(o.value);
+  return s;
+}
+
+// Two columns: what is typed, then what it does, its further lines below.
+void cl_HelpRow(std::string* out, const std::string& left, const char* right) {
+  constexpr std::size_t kColumn = 27;
+  std::string row = "  " + left;
+  std::string_view text = right;
+  if (row.size() + 1 > kColumn) {
+    *out += row + "\n";
+    row.clear();
+  }
+  for (;;) {
+    row.resize(kColumn, ' ');
+    const std::size_t nl = text.find('\n');
+    *out += row + std::string(text.substr(0, nl)) + "\n";
+    if (nl == std::string_view::npos) break;
+    text.remove_prefix(nl + 1);
+    row.clear();
+  }
+}
+
+void cl_HelpOptions(std::string* out, std::span<const CliOption> options) {
+  for (const CliOption& o : options) {
+    if (o.help == nullptr) continue;
+    std::string left = o.code < kCliLongOnly ? std::string("-") + static_cast<char>(o.code) + ", " : "";
+    left += std::string("--") + o.name + (o.value != nullptr ? std::string("=") + o.value : "");
+    cl_HelpRow(out, left, o.help);
+  }
+}
+
+std::string cl_Usage() {
+  std::string u = "Usage: wirlo";
+  for (const CliOption& o : kProgramOptions)
+    if (o.code != 'h' && o.code != 'V') u += " [" + cl_Spelling(o) + "]";
+  u += " COMMAND [OPTION...] [ARG...]\n";
+  u += kAbout;
+  u += "\nCommands:\n";
+  for (const CliCommand* c : CliCommands()) cl_HelpRow(&u, std::string(c->name) + " " + c->operands, c->summary);
+  u += "\nOptions of the program, before the command:\n";
+  cl_HelpOptions(&u, kProgramOptions);
+  for (const CliCommand* c : CliCommands()) {
+    if (c->options.empty()) continue;
+    u += std::string("\nOptions of ") + c->name + ":\n";
+    cl_HelpOptions(&u, c->options);
+    if (c->notes != nullptr) u += c->notes;
+  }
+  return u + "\n" + kTrailer;
+}
+
+// One getopt_long pass over a table of options: the command's own, those
+// of the program that it takes too, and the rest of the program's, which
+// are known only to say where they belong.
+struct cl_Entry {
+  const CliOption* option;
+  bool misplaced;  // a program option after the command
+};
+
+struct cl_Pass {
+  std::vector<cl_Entry> entries;
+  std::vector<option> longs;
+  std::string shorts;
+};
+
+constexpr int kLongCodes = 1000;  // getopt's value for entry k of a long-only option
+
+cl_Pass cl_MakePass(std::vector<cl_Entry> entries, bool stop_at_operand) {
+  cl_Pass p;
+  p.entries = std::move(entries);
+  p.shorts = stop_at_operand ? "+:" : ":";
+  for (std::size_t k = 0; k < p.entries.size(); ++k) {
+    const CliOption& o = *p.entries[k].option;
+    const int has_arg = o.value != nullptr ? required_argument : no_argument;
+    const bool letter = o.code < kCliLongOnly;
+    p.longs.push_back({o.name, has_arg, nullptr, letter ? o.code : kLongCodes + static_cast<int>(k)});
+    if (letter && p.shorts.find(static_cast<char>(o.code)) == std::string::npos) {
+      p.shorts += static_cast<char>(o.code);
+      if (o.value != nullptr) p.shorts += ':';
+    }
+  }
+  p.longs.push_back({nullptr, 0, nullptr, 0});
+  return p;
+}
+
+// The entry getopt's answer stands for, or nullptr.
+const cl_Entry* cl_EntryOf(const cl_Pass& p, int got) {
+  if (got >= kLongCodes && got - kLongCodes < static_cast<int>(p.entries.size()))
+    return &p.entries[static_cast<std::size_t>(got - kLongCodes)];
+  for (const cl_Entry& e : p.entries)
+    if (e.option->code == got) return &e;
+  return nullptr;
+}
+
+// The error for getopt's '?' or ':', in words. getopt leaves in optopt the
+// short letter it did not know (0 for a long name it did not know), or the
+// option whose value was missing or not wanted.
+std::string cl_GetoptError(const cl_Pass& p, int got, char** argv, const std::string& where) {
+  const std::string last = argv[optind - 1];  // the word the option was in, once getopt left it
+  const cl_Entry* e = optopt != 0 ? cl_EntryOf(p, optopt) : nullptr;
+  if (got == ':' && e != nullptr) {
+    const std::string name =
+        last.rfind("--", 0) == 0 ? last.substr(0, last.find('=')) : cl_Spelling(*e->option).substr(0, 2);
+    return "option " + ShownName(name) + " needs a value";
+  }
+  if (e != nullptr) return "option --" + std::string(e->option->name) + " takes no value";
+  if (optopt != 0) return "unknown option " + ShownName("-" + std::string(1, static_cast<char>(optopt))) + where;
+  const std::string name = last.substr(0, last.find('='));
+  std::string matches;
+  int n = 0;
+  for (const option& o : p.longs)
+    if (o.name != nullptr && name.size() > 2 && std::string_view(o.name).starts_with(name.substr(2)))
+      matches += (n++ > 0 ? ", --" : "--") + std::string(o.name);
+  if (n > 1) return "option " + ShownName(name) + " is ambiguous (" + matches + ")" + where;
+  return "unknown option " + ShownName(name) + where;
+}
+
+struct cl_Parsed {
   CliOptions o;
   std::string error;
   bool help = false, version = false;
 };
 
-// Text of an argument in code page 437: UTF-8 as typed in a UTF-8
-// terminal; bytes that are no UTF-8 are taken as code page 437 already.
-bool cl_Cp437(std::string_view arg, std::string* out, std::string* error) {
+std::string cl_ProgramOption(cl_Parsed& p, int code, const char* value) {
+  CliOptions& o = p.o;
+  switch (code) {
+    case 'C':
+      if (*value == 0) return "-C wants a directory";
+      o.dir = value;
+      break;
+    case 'r':
+      o.recursive = true;
+      break;
+    case cl_kCharset: {
+      const std::string_view v = value;
+      if (v == "utf-8" || v == "UTF-8" || v == "utf8") o.form.utf8 = true;
+      else if (v == "cp437" || v == "CP437") o.form.utf8 = false;
+      else return "--charset wants utf-8 or cp437";
+      break;
+    }
+    case cl_kJson:
+      o.form.json = true;
+      break;
+    case 'h':
+      p.help = true;
+      break;
+    case 'V':
+      p.version = true;
+      break;
+    default:
+      break;
+  }
+  return "";
+}
+
+// wirlo [PROGRAM OPTION...] COMMAND [OPTION...] [OPERAND...]: the program's
+// options up to the command, then the command's own, with its operands
+// mixed in as grep takes them; "--" ends the options.
+bool cl_Parse(int argc, char** argv, cl_Parsed& p) {
+  CliOptions& o = p.o;
+  o.form.utf8 = HostLocaleIsUtf8();
+  opterr = 0;
+  std::vector<cl_Entry> program;
+  for (const CliOption& opt : kProgramOptions) program.push_back({&opt, false});
+  const cl_Pass first = cl_MakePass(program, true);
+  optind = 0;  // a fresh start of getopt's scan
+  for (int got; p.error.empty() && (got = getopt_long(argc, argv, first.shorts.c_str(), first.longs.data(), nullptr)) != -1;) {
+    const cl_Entry* e = got == '?' || got == ':' ? nullptr : cl_EntryOf(first, got);
+    if (e == nullptr) p.error = cl_GetoptError(first, got, argv, "");
+    else p.error = cl_ProgramOption(p, e->option->code, optarg);
+  }
+  if (!p.error.empty()) return false;
+  if (p.help || p.version) return true;
+  if (optind >= argc) {
+    p.error = "a command is wanted: " + CliCommandNames(" or ");
+    return false;
+  }
+  const int at = optind;
+  o.cmd = FindCliCommand(argv[at]);
+  if (o.cmd == nullptr) {
+    p.error = "unknown command " + ShownName(argv[at]) + " (" + CliCommandNames(", ") + ")";
+    return false;
+  }
+  o.command = o.cmd->name;
+
+  std::vector<cl_Entry> entries;
+  for (const CliOption& opt : o.cmd->options) entries.push_back({&opt, false});
+  auto taken = [&](const CliOption& opt) {
+    for (const CliOption& own : o.cmd->options)
+      if (std::string_view(own.name) == opt.name || (opt.code < kCliLongOnly && own.code == opt.code)) return true;
+    return false;
+  };
+  for (const CliOption& opt : kProgramOptions)
+    if (!taken(opt)) entries.push_back({&opt, !cl_AlsoAfterCommand(opt)});
+  const cl_Pass second = cl_MakePass(entries, false);
+  const std::string where = " for " + o.command;
+  const int sub_argc = argc - at;
+  char** const sub_argv = argv + at;
+  optind = 0;
+  for (int got; p.error.empty() && (got = getopt_long(sub_argc, sub_argv, second.shorts.c_str(), second.longs.data(), nullptr)) != -1;) {
+    const cl_Entry* e = got == '?' || got == ':' ? nullptr : cl_EntryOf(second, got);
+    if (e == nullptr) {
+      p.error = cl_GetoptError(second, got, sub_argv, where);
+    } else if (e->misplaced) {
+      p.error = cl_Spelling(*e->option) + " stands before the command: wirlo " + cl_Spelling(*e->option) + " " +
+                o.command + " ...";
+    } else if (e->option >= std::begin(kProgramOptions) && e->option < std::end(kProgramOptions)) {
+      p.error = cl_ProgramOption(p, e->option->code, optarg);
+    } else if (o.cmd->option != nullptr) {
+      p.error = o.cmd->option(o, e->option->code, optarg);
+    } else {
+      o.given.emplace_back(e->option->code, optarg != nullptr ? optarg : "");
+    }
+  }
+  if (!p.error.empty()) return false;
+  if (p.help) return true;
+  for (int k = optind; k < sub_argc; ++k) o.args.emplace_back(sub_argv[k]);
+  const int n = static_cast<int>(o.args.size());
+  if (n < o.cmd->min_operands || (o.cmd->max_operands != kCliAnyNumber && n > o.cmd->max_operands))
+    p.error = o.cmd->operands_wanted;
+  else if (o.cmd->check != nullptr)
+    p.error = o.cmd->check(o);
+  return p.error.empty();
+}
+
+}  // namespace
+
+bool CliOptions::Given(int code) const { return Value(code) != nullptr; }
+
+const std::string* CliOptions::Value(int code) const {
+  for (auto it = given.rbegin(); it != given.rend(); ++it)
+    if (it->first == code) return &it->second;
+  return nullptr;
+}
+
+bool ArgCp437(std::string_view arg, std::string* out, std::string* error) {
   if (Cp437FromUtf8Exact(arg, out)) return true;
   if (IsUtf8(arg)) {
     *error = QuotedName(arg) + " has a character that code page 437 lacks";
@@ -77,144 +293,6 @@ bool cl_Cp437(std::string_view arg, std::string* out, std::string* error) {
   *out = std::string(arg);
   return true;
 }
-
-// The value of an option given as --name=value, --name value, or -Xvalue /
-// -X value for a short one.
-bool cl_Value(cl_Parser& p, std::string_view arg, std::string_view name, std::string* value) {
-  if (arg.rfind(name, 0) != 0) return false;
-  const std::string_view rest = arg.substr(name.size());
-  if (!rest.empty() && rest[0] == '=' && name.size() > 2) {
-    *value = std::string(rest.substr(1));
-    return true;
-  }
-  if (!rest.empty() && name.size() == 2) {
-    *value = std::string(rest);
-    return true;
-  }
-  if (!rest.empty()) return false;
-  if (p.i + 1 >= p.argc) {
-    p.error = "option " + std::string(name) + " needs a value";
-    *value = "";
-    return true;
-  }
-  *value = p.argv[++p.i];
-  return true;
-}
-
-bool cl_Types(std::string_view v, CliOptions* o) {
-  for (std::size_t k = 0; k < v.size(); ++k) {
-    const char c = v[k];
-    if (c == ',') continue;
-    if (c == 'I' || c == 'i') o->infos = true;
-    else if (c == 'F' || c == 'f') o->fragen = true;
-    else if (c == 'A' || c == 'a') o->antworten = true;
-    else return false;
-  }
-  return o->infos || o->fragen || o->antworten;
-}
-
-bool cl_GrepOption(cl_Parser& p, std::string_view arg) {
-  std::string v;
-  CliOptions& o = p.o;
-  if (arg == "--ignore-case") o.ignore_case = true;
-  else if (arg == "--labels" || arg == "--files-with-matches") o.labels_only = true;
-  else if (arg == "--count") o.count_only = true;
-  else if (arg == "--line-number") o.line_numbers = true;
-  else if (cl_Value(p, arg, "--pseudo", &v)) {
-    if (p.error.empty() && !cl_Cp437(v, &o.pseudonym, &p.error)) return true;
-  } else if (cl_Value(p, arg, "--topic", &v)) {
-    if (p.error.empty() && !cl_Cp437(v, &o.topic, &p.error)) return true;
-  } else if (cl_Value(p, arg, "--type", &v)) {
-    if (p.error.empty() && !cl_Types(v, &o)) p.error = "--type wants letters of I, F and A, as in I,F";
-  } else if (cl_Value(p, arg, "--answers-to", &v)) {
-    unsigned n = 0;
-    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (p.error.empty() && (ec != std::errc() || end != v.data() + v.size() || n < 1 || n > 999))
-      p.error = "--answers-to wants a question number from 1 to 999";
-    o.answers_to = static_cast<uint16_t>(n);
-  } else if (arg.size() >= 2 && arg[0] == '-' && arg[1] != '-') {
-    for (char c : arg.substr(1)) {
-      if (c == 'i') o.ignore_case = true;
-      else if (c == 'l') o.labels_only = true;
-      else if (c == 'c') o.count_only = true;
-      else if (c == 'n') o.line_numbers = true;
-      else if (c == 'r') o.recursive = true;  // as in grep -ri
-      else return false;
-    }
-  } else {
-    return false;
-  }
-  return true;
-}
-
-// Options of every command, wherever they stand.
-bool cl_GlobalOption(cl_Parser& p, std::string_view arg) {
-  std::string v;
-  CliOptions& o = p.o;
-  if (arg == "-r" || arg == "--recursive") o.recursive = true;
-  else if (arg == "--json") o.form.json = true;
-  else if (arg == "-h" || arg == "--help") p.help = true;
-  else if (arg == "-V" || arg == "--version") p.version = true;
-  else if (cl_Value(p, arg, "--directory", &v) || cl_Value(p, arg, "-C", &v)) {
-    if (p.error.empty() && v.empty()) p.error = "-C wants a directory";
-    o.dir = v;
-  } else if (cl_Value(p, arg, "--charset", &v)) {
-    if (v == "utf-8" || v == "UTF-8" || v == "utf8") o.form.utf8 = true;
-    else if (v == "cp437" || v == "CP437") o.form.utf8 = false;
-    else if (p.error.empty()) p.error = "--charset wants utf-8 or cp437";
-  } else {
-    return false;
-  }
-  return true;
-}
-
-bool cl_Parse(cl_Parser& p) {
-  CliOptions& o = p.o;
-  o.form.utf8 = HostLocaleIsUtf8();
-  bool only_args = false, word_given = false;
-  for (; p.i < p.argc && p.error.empty(); ++p.i) {
-    const std::string_view arg = p.argv[p.i];
-    if (!only_args && arg == "--") {
-      only_args = true;
-      continue;
-    }
-    if (!only_args && arg.size() > 1 && arg[0] == '-') {
-      if (cl_GlobalOption(p, arg)) continue;
-      if (o.command == "grep" && cl_GrepOption(p, arg)) continue;
-      std::string v;
-      if (o.command == "export" && cl_Value(p, arg, "--to", &v)) {
-        o.to_dir = v;
-        continue;
-      }
-      p.error = "unknown option " + ShownName(arg) + (o.command.empty() ? "" : " for " + o.command);
-      break;
-    }
-    if (o.command.empty()) {
-      if (arg != "list" && arg != "grep" && arg != "show" && arg != "thread" && arg != "export") {
-        p.error = "unknown command " + ShownName(arg) + " (list, grep, show, thread, export)";
-        break;
-      }
-      o.command = arg;
-      continue;
-    }
-    if (o.command == "grep" && !word_given) {
-      word_given = true;
-      if (!cl_Cp437(arg, &o.word, &p.error)) break;
-      continue;
-    }
-    o.args.emplace_back(arg);
-  }
-  if (!p.error.empty() || p.help || p.version) return p.error.empty();
-  if (o.command.empty()) p.error = "a command is wanted: list, grep, show, thread or export";
-  else if ((o.command == "show" || o.command == "export") && o.args.empty()) p.error = o.command + " wants a LABEL";
-  else if (o.command == "thread" && o.args.size() != 1) p.error = "thread wants one LABEL";
-  else if (o.word.size() > kLongestSearchWord) p.error = "WORD is longer than " + std::to_string(kLongestSearchWord) + " bytes";
-  else if (o.command == "grep" && o.count_only + o.labels_only + o.line_numbers > 1)
-    p.error = "-c, -l and -n go one at a time";
-  return p.error.empty();
-}
-
-}  // namespace
 
 void CliRun::Problem(const std::string& text) {
   failed = true;
@@ -286,15 +364,13 @@ std::vector<int> ChosenIssues(CliRun& run, const Archive& a) {
 }
 
 int WirloMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
-  cl_Parser p;
-  p.argc = argc;
-  p.argv = argv;
-  if (!cl_Parse(p)) {
+  cl_Parsed p;
+  if (!cl_Parse(argc, argv, p)) {
     std::fprintf(err, "wirlo: %s\nTry 'wirlo --help' for more.\n", p.error.c_str());
     return kCliError;
   }
   if (p.help) {
-    std::fputs(kUsage, out);
+    std::fputs(cl_Usage().c_str(), out);
     return std::fflush(out) == 0 && !std::ferror(out) ? 0 : kCliError;
   }
   if (p.version) {
@@ -302,12 +378,7 @@ int WirloMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
     return std::fflush(out) == 0 && !std::ferror(out) ? 0 : kCliError;
   }
   CliRun run{p.o, out, err};
-  int status = kCliError;
-  if (p.o.command == "list") status = RunList(run);
-  else if (p.o.command == "grep") status = RunGrep(run);
-  else if (p.o.command == "show") status = RunShow(run);
-  else if (p.o.command == "thread") status = RunThread(run);
-  else if (p.o.command == "export") status = RunExport(run);
+  const int status = p.o.cmd->run(run);
   if (std::fflush(out) != 0 || std::ferror(out)) {
     std::fputs("wirlo: cannot write the output\n", err);
     return kCliError;

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/archive.h"
+#include "cli/commands.h"
 #include "cli/text_out.h"
 
 constexpr int kCliFound = 0;
@@ -18,7 +20,8 @@ int WirloMain(int argc, char** argv, std::FILE* out, std::FILE* err);
 
 // What the command line asked for.
 struct CliOptions {
-  std::string command;  // list, grep, show, thread, export
+  std::string command;  // the command's name (list, grep ...)
+  const CliCommand* cmd = nullptr;
   std::string dir = ".";
   bool recursive = false;
   TextForm form{};
@@ -31,6 +34,13 @@ struct CliOptions {
   // export
   std::string to_dir = ".";
   std::vector<std::string> args;  // ISSUE or LABEL arguments
+  // The options of the command that its row does not take itself, in the
+  // order given: code and value ("" for a flag).
+  std::vector<std::pair<int, std::string>> given;
+
+  bool Given(int code) const;
+  // The value last given for the option, or nullptr.
+  const std::string* Value(int code) const;
 };
 
 // The run of one subcommand: the options, the streams, and the status so far
@@ -52,6 +62,10 @@ int RunThread(CliRun& run);
 int RunExport(CliRun& run);
 
 // Shared by the subcommands.
+// Text of an argument in code page 437: UTF-8 as typed in a UTF-8 terminal;
+// bytes that are no UTF-8 are taken as code page 437 already. False, with
+// *error, for a character that code page 437 lacks.
+bool ArgCp437(std::string_view arg, std::string* out, std::string* error);
 std::string PostLine(const std::string& issue, const PostHeader& p, bool utf8);
 std::string PostJson(const std::string& issue, const ArchiveIssue& where, const PostHeader& p,
                      const std::string& date);

@@ -1,6 +1,7 @@
 // wirlo grep: the posts of every issue that meet the criteria and hold the
 // word, with the readers' own rules, issue after issue in order while the
 // issues are read on several threads.
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,3 +145,95 @@ int RunGrep(CliRun& run) {
   run.failed = run.failed || inner.failed;
   return status;
 }
+
+namespace {
+
+enum : int { gr_kPseudo = kCliLongOnly, gr_kTopic, gr_kType, gr_kAnswersTo };
+
+const CliOption kGrepOptions[] = {
+    {.name = "ignore-case", .code = 'i', .help = "WORD in any letter case (umlauts included)"},
+    {.name = "labels", .code = 'l', .help = "only the labels of the posts"},
+    {.name = "files-with-matches", .code = 'l'},
+    {.name = "count", .code = 'c', .help = "only the number of posts of each issue"},
+    {.name = "line-number", .code = 'n', .help = "the lines that hold WORD, with their numbers"},
+    {.name = "pseudo", .code = gr_kPseudo, .value = "P", .help = "the pseudonym begins with P (case and blanks aside)"},
+    {.name = "topic", .code = gr_kTopic, .value = "T", .help = "the topic holds T, spelt exactly"},
+    {.name = "type", .code = gr_kType, .value = "I,F,A", .help = "infos, questions, answers (any of those given)"},
+    {.name = "answers-to", .code = gr_kAnswersTo, .value = "N", .help = "answers to question number N (1 to 999)"},
+};
+
+bool gr_Types(std::string_view v, CliOptions* o) {
+  for (const char c : v) {
+    if (c == ',') continue;
+    if (c == 'I' || c == 'i') o->infos = true;
+    else if (c == 'F' || c == 'f') o->fragen = true;
+    else if (c == 'A' || c == 'a') o->antworten = true;
+    else return false;
+  }
+  return o->infos || o->fragen || o->antworten;
+}
+
+std::string gr_Option(CliOptions& o, int code, const char* value) {
+  std::string error;
+  switch (code) {
+    case 'i':
+      o.ignore_case = true;
+      break;
+    case 'l':
+      o.labels_only = true;
+      break;
+    case 'c':
+      o.count_only = true;
+      break;
+    case 'n':
+      o.line_numbers = true;
+      break;
+    case gr_kPseudo:
+      ArgCp437(value, &o.pseudonym, &error);
+      break;
+    case gr_kTopic:
+      ArgCp437(value, &o.topic, &error);
+      break;
+    case gr_kType:
+      if (!gr_Types(value, &o)) error = "--type wants letters of I, F and A, as in I,F";
+      break;
+    case gr_kAnswersTo: {
+      const std::string_view v = value;
+      unsigned n = 0;
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc() || end != v.data() + v.size() || n < 1 || n > 999)
+        error = "--answers-to wants a question number from 1 to 999";
+      o.answers_to = static_cast<uint16_t>(n);
+      break;
+    }
+    default:
+      break;
+  }
+  return error;
+}
+
+// The first operand is the word, the others are issues.
+std::string gr_Check(CliOptions& o) {
+  std::string error;
+  if (!o.args.empty()) {
+    if (!ArgCp437(o.args.front(), &o.word, &error)) return error;
+    o.args.erase(o.args.begin());
+  }
+  if (o.word.size() > kLongestSearchWord) return "WORD is longer than " + std::to_string(kLongestSearchWord) + " bytes";
+  if (o.count_only + o.labels_only + o.line_numbers > 1) return "-c, -l and -n go one at a time";
+  return "";
+}
+
+}  // namespace
+
+extern const CliCommand kGrepCommand;  // a row of cli/commands.cpp
+const CliCommand kGrepCommand = {
+    .name = "grep",
+    .operands = "[OPTION...] [WORD] [ISSUE...]",
+    .summary = "the posts that meet the criteria and hold WORD",
+    .options = kGrepOptions,
+    .option = gr_Option,
+    .check = gr_Check,
+    .run = RunGrep,
+    .notes = "WORD is matched byte for byte in the post's own text; '' gives none.\n",
+};

@@ -73,3 +73,11 @@ int RunList(CliRun& run) {
       });
   return any ? kCliFound : kCliNone;
 }
+
+extern const CliCommand kListCommand;  // a row of cli/commands.cpp
+const CliCommand kListCommand = {
+    .name = "list",
+    .operands = "[ISSUE...]",
+    .summary = "the issues with post count and first and last date;\nwith ISSUE, its posts",
+    .run = RunList,
+};

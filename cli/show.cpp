@@ -111,3 +111,39 @@ int RunExport(CliRun& run) {
   });
   return any ? kCliFound : kCliNone;
 }
+
+namespace {
+
+enum : int { sh_kTo = kCliLongOnly };
+const CliOption kExportOptions[] = {
+    {.name = "to", .code = sh_kTo, .value = "DIR", .help = "the files go into DIR, not the current directory"},
+};
+
+std::string sh_ExportOption(CliOptions& o, int code, const char* value) {
+  if (code == sh_kTo) o.to_dir = value;
+  return "";
+}
+
+}  // namespace
+
+extern const CliCommand kShowCommand;  // a row of cli/commands.cpp
+const CliCommand kShowCommand = {
+    .name = "show",
+    .operands = "LABEL...",
+    .summary = "a post as the viewer shows it",
+    .min_operands = 1,
+    .operands_wanted = "show wants a LABEL",
+    .run = RunShow,
+};
+
+extern const CliCommand kExportCommand;  // a row of cli/commands.cpp
+const CliCommand kExportCommand = {
+    .name = "export",
+    .operands = "[--to DIR] LABEL...",
+    .summary = "the post's export file, as the readers write it",
+    .options = kExportOptions,
+    .min_operands = 1,
+    .operands_wanted = "export wants a LABEL",
+    .option = sh_ExportOption,
+    .run = RunExport,
+};

@@ -75,3 +75,14 @@ int RunThread(CliRun& run) {
   });
   return ok ? kCliFound : kCliError;
 }
+
+extern const CliCommand kThreadCommand;  // a row of cli/commands.cpp
+const CliCommand kThreadCommand = {
+    .name = "thread",
+    .operands = "LABEL",
+    .summary = "the question and every answer around a post",
+    .min_operands = 1,
+    .max_operands = 1,
+    .operands_wanted = "thread wants one LABEL",
+    .run = RunThread,
+};

@@ -5,6 +5,7 @@
 // for -C and for an issue named with its directory.
 #include "shell/program.h"
 
+#include <getopt.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,43 +60,47 @@ struct ParsedArgs {
   std::string start_directory;  // where exports go: kept when the program moves, else ""
 };
 
+// [-C DIR | --directory=DIR] [-h | --help] [-V | --version] [ISSUE]: options
+// anywhere among the operands, as getopt_long takes them; "--" ends them.
 ParsedArgs prg_ParseArgs(const Edition& e, int argc, char** argv) {
   ParsedArgs r{-1, false, false, {}, {}, {}};
-  bool options_done = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (!options_done && a.size() > 1 && a[0] == '-') {
-      if (a == "--") {
-        options_done = true;
-      } else if (a == "--help" || a == "-h") {
+  static const option kLongOptions[] = {
+      {"directory", required_argument, nullptr, 'C'},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
+  };
+  opterr = 0;
+  optind = 0;  // a fresh start of getopt's scan
+  for (int got; (got = getopt_long(argc, argv, ":C:hV", kLongOptions, nullptr)) != -1;) {
+    const std::string last = argv[optind - 1];  // the word the option was in, once getopt left it
+    switch (got) {
+      case 'h':
         std::fputs(UsageText(e).c_str(), stdout);
         r.exit_now = 0;
         return r;
-      } else if (a == "--version" || a == "-V") {
+      case 'V':
         std::fputs(VersionText(e).c_str(), stdout);
         r.exit_now = 0;
         return r;
-      } else if (a == "-C" || a == "--directory") {
-        if (i + 1 >= argc) {
-          r.exit_now = prg_Usage(e, "option " + a + " needs a directory");
-          return r;
-        }
-        r.directory = argv[++i];
+      case 'C':
+        r.directory = optarg;
         r.have_directory = true;
-      } else if (a.rfind("--directory=", 0) == 0) {
-        r.directory = a.substr(std::strlen("--directory="));
-        r.have_directory = true;
-      } else if (a.rfind("-C", 0) == 0) {
-        r.directory = a.substr(2);
-        r.have_directory = true;
-      } else {
-        r.exit_now = prg_Usage(e, "unknown option " + QuotedName(a));
+        break;
+      case ':':
+        r.exit_now = prg_Usage(e, "option " + (last.rfind("--", 0) == 0 ? ShownName(last) : std::string("-C")) +
+                                      " needs a directory");
         return r;
-      }
-      continue;
+      default:  // '?': getopt names an unknown letter in optopt, else it was a long name
+        r.exit_now = prg_Usage(e, "unknown option " + QuotedName(optopt != 0 && last.rfind("--", 0) != 0
+                                                                     ? std::string("-") + static_cast<char>(optopt)
+                                                                     : last));
+        return r;
     }
-    // The first operand is the issue; further ones are ignored.
-    if (!r.have_issue) r.issue = a;
+  }
+  // The first operand is the issue; further ones are ignored.
+  if (optind < argc) {
+    r.issue = argv[optind];
     r.have_issue = true;
   }
   if (r.have_directory && r.directory.empty()) r.exit_now = prg_Usage(e, "an empty directory name");

@@ -86,20 +86,20 @@ TEST_F(CliTest, EveryCommandOnTheSampleArchiveGivesItsGoldenOutput) {
       {"list", {"list"}},
       {"list_json", {"--json", "list"}},
       {"list_issue", {"list", "1997-02"}},
-      {"list_issue_json", {"list", "--json", "1997-01"}},
+      {"list_issue_json", {"--json", "list", "1997-01"}},
       {"grep", {"grep", "Drucker"}},
-      {"grep_json", {"grep", "--json", "Drucker", "1997-03"}},
+      {"grep_json", {"--json", "grep", "Drucker", "1997-03"}},
       {"grep_count", {"grep", "-c", "Modem"}},
       {"grep_count_json", {"--json", "grep", "-c", "Modem"}},
       {"grep_labels_ignore_case", {"grep", "-il", "hieroglyphen"}},
       {"grep_lines", {"grep", "-n", "Treiber", "1997-02"}},
-      {"grep_lines_json", {"grep", "--json", "-n", "Treiber", "1997-02"}},
+      {"grep_lines_json", {"--json", "grep", "-n", "Treiber", "1997-02"}},
       {"grep_criteria", {"grep", "--pseudo=modem möhre", "--type", "F,A", "1997-03"}},
       {"grep_criteria", {"grep", "--pseudo=modem möhre", "--type", "F,A", "1997-03.DBF"}},
       {"grep_answers_to", {"grep", "-l", "--answers-to", "8", "--type=A"}},
       {"show", {"show", "1997-03-1000-005", "1997-01-9000-001"}},
       {"thread", {"thread", "1997-03-1000-015"}},
-      {"thread_json", {"thread", "--json", "1997-03-1000-015"}},
+      {"thread_json", {"--json", "thread", "1997-03-1000-015"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.golden);
@@ -429,7 +429,7 @@ TEST_F(CliTest, RecursiveFindsTheIssuesOfNestedDirectoriesInIssueOrder) {
   // A label finds its issue below the directory only with -r.
   EXPECT_EQ(RunWirlo({"-C", "zek", "show", "1997-02-1000-012"}).status, kCliError);
   EXPECT_EQ(RunWirlo({"-C", "zek", "-r", "show", "1997-02-1000-012"}).status, kCliFound);
-  const CliResult thread = RunWirlo({"thread", "-r", "-C", "zek", "1997-03-1000-015"});
+  const CliResult thread = RunWirlo({"-C", "zek", "thread", "-r", "1997-03-1000-015"});
   EXPECT_EQ(thread.out.substr(0, 16), "1997-01-1000-008");
 }
 
@@ -458,10 +458,30 @@ TEST_F(CliTest, ExitStatusesAreGreps) {
       {{"show", "1996-12-1000-001"}, kCliError, "wirlo: 1996-12-1000-001: no issue 1996-12 in ."},
       {{"show"}, kCliError, "wirlo: show wants a LABEL"},
       {{"thread", "1997-01-1000-013", "1997-01-1000-014"}, kCliError, "wirlo: thread wants one LABEL"},
-      {{"list", "--charset=latin1"}, kCliError, "wirlo: --charset wants utf-8 or cp437"},
-      {{"list", "--charset", "latin1"}, kCliError, "wirlo: --charset wants utf-8 or cp437"},
+      {{"--charset=latin1", "list"}, kCliError, "wirlo: --charset wants utf-8 or cp437"},
+      {{"--charset", "latin1", "list"}, kCliError, "wirlo: --charset wants utf-8 or cp437"},
       {{"--charset", "cp437", "list"}, kCliFound, ""},
-      {{"list", "--charset"}, kCliError, "wirlo: option --charset needs a value"},
+      {{"--charset"}, kCliError, "wirlo: option --charset needs a value"},
+      {{"-C"}, kCliError, "wirlo: option -C needs a value"},
+      {{"-C", "", "list"}, kCliError, "wirlo: -C wants a directory"},
+      // The options of the program stand before the command (-r and
+      // --help in both places); after it, the error says where they go.
+      {{"list", "--json"}, kCliError, "wirlo: --json stands before the command: wirlo --json list ..."},
+      {{"grep", "-c", "--charset=utf-8", "x"}, kCliError,
+       "wirlo: --charset=utf-8|cp437 stands before the command: wirlo --charset=utf-8|cp437 grep ..."},
+      {{"show", "--directory=zek", "1997-03-1000-005"}, kCliError,
+       "wirlo: -C DIR stands before the command: wirlo -C DIR show ..."},
+      {{"thread", "-V", "1997-03-1000-015"}, kCliError, "wirlo: -V stands before the command"},
+      {{"list", "-r", "1997-03"}, kCliFound, ""},
+      {{"list", "--help"}, kCliFound, ""},
+      {{"list", "--json=yes"}, kCliError, "wirlo: option --json takes no value"},
+      {{"grep", "--t=I", "x"}, kCliError, "wirlo: option --t is ambiguous (--topic, --type) for grep"},
+      {{"grep", "--ty=I", "-ic", "x"}, kCliFound, ""},  // a long name may be cut where it is unambiguous
+      {{"grep", "-ix", "y"}, kCliError, "wirlo: unknown option -x for grep"},
+      {{"grep", "--bogus", "y"}, kCliError, "wirlo: unknown option --bogus for grep"},
+      {{"grep", "--pseudo"}, kCliError, "wirlo: option --pseudo needs a value"},
+      {{"grep", "Drucker", "-c", "1997-03"}, kCliFound, ""},  // options after the operands, as grep takes them
+      {{"grep", "-c", "--", "-x"}, kCliNone, ""},              // "--" ends them
       {{"frobnicate"}, kCliError, "wirlo: unknown command frobnicate"},
       {{"list", "-x"}, kCliError, "wirlo: unknown option -x for list"},
       {{}, kCliError, "wirlo: a command is wanted"},

@@ -235,8 +235,11 @@ TEST_F(ProgramTest, NamesWithControlBytesAreQuotedInEveryMessage) {
     int exit_code;
     std::string err;
   } cases[] = {
+      // A word of short options is named by its first letter not known.
       {{"ewirlo", "-\x1b]0;PWNED\a"}, nullptr, 64,
-       "ewirlo: unknown option $'-\\033]0;PWNED\\a'\nUsage: ewirlo [-C DIR] [ISSUE]   (ewirlo --help tells more)\n"},
+       "ewirlo: unknown option $'-\\033'\nUsage: ewirlo [-C DIR] [ISSUE]   (ewirlo --help tells more)\n"},
+      {{"ewirlo", "--\x1b]0;PWNED\a"}, nullptr, 64,
+       "ewirlo: unknown option $'--\\033]0;PWNED\\a'\nUsage: ewirlo [-C DIR] [ISSUE]   (ewirlo --help tells more)\n"},
       {{"ewirlo", "-C", "no\x1b[2Jwhere"}, nullptr, 66,
        "ewirlo: cannot work in directory $'no\\033[2Jwhere': No such file or directory\n"},
       {{"ewirlo", "no\nwhere/1997-01"}, nullptr, 66,
