@@ -3,6 +3,8 @@
 // Pure; state lives only in the KeyDecoder the caller owns.
 #include "platform/keys.h"
 
+#include <algorithm>
+
 #include "platform/cp437.h"
 
 namespace {
@@ -63,10 +65,58 @@ long key_SyntaxLength(std::string_view in) {
   return -static_cast<long>(i);
 }
 
+// The control strings a terminal may send unasked (a reply, or what another
+// program asked for): OSC (ESC ]), DCS (ESC P), APC (ESC _), PM (ESC ^) and
+// SOS (ESC X), or their 8-bit introducers. Each is dropped whole, up to its
+// end: BEL, ESC \, or, after an 8-bit introducer, the 8-bit ST (after a 7-bit
+// one the byte 9C is part of the text, which may be UTF-8). An ESC that
+// starts anything else breaks the string off, as it does on a terminal.
+constexpr std::size_t kStringMax = 64 * 1024;  // longer ones are dropped in parts
+
+bool key_StringIntroducer(char c) { return c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X'; }
+bool key_EightBitIntroducer(unsigned char b) { return b == 0x9D || b == 0x90 || b == 0x9F || b == 0x9E || b == 0x98; }
+
+// The length of the string whose text begins at in[from], terminator
+// included; 0 while it has not ended; -n when an ESC broke it off after n
+// bytes (an ESC at the end too, once nothing more may come), or when
+// kStringMax bytes came without an end.
+long key_StringLength(std::string_view in, std::size_t from, bool eight_bit, bool more) {
+  const std::size_t limit = std::min(in.size(), kStringMax);
+  for (std::size_t i = from; i < limit; ++i) {
+    const auto c = static_cast<unsigned char>(in[i]);
+    if (c == 0x07 || (eight_bit && c == 0x9C)) return static_cast<long>(i + 1);
+    if (c != 0x1B) continue;
+    if (i + 1 == in.size() && more) return 0;  // it may be ESC \ still
+    if (i + 1 == in.size()) return -static_cast<long>(i);
+    if (in[i + 1] == '\\') return static_cast<long>(i + 2);
+    return -static_cast<long>(i);
+  }
+  return in.size() >= kStringMax ? -static_cast<long>(kStringMax) : 0;
+}
+
+// A string whose end has not come within the escape delay was none: its
+// introducer is taken as a key (ESC and ] typed ahead, Alt with P) and the
+// rest read as the keys it is.
+KeyParseResult key_String(std::string_view in, std::size_t from, bool eight_bit, bool more) {
+  const long len = key_StringLength(in, from, eight_bit, more);
+  if (len > 0) return key_Reject(static_cast<std::size_t>(len));
+  if (len < 0) return key_Reject(static_cast<std::size_t>(-len));
+  if (more) return key_NeedMore();
+  return eight_bit ? key_Reject(1) : key_Accept(1, 27);
+}
+
+// An X10 mouse report, ESC [ M and three bytes of button, column and row
+// (any bytes), which the syntax of control sequences would end at the M.
+// The programs never ask for mouse reports; a terminal left in a mouse mode
+// by another program sends them. The SGR (ESC [ < ... M) and urxvt
+// (ESC [ b;x;y M) forms are control sequences by the syntax.
+constexpr std::size_t kX10ReportLength = 6;
+
 KeyParseResult key_Escape(std::string_view in, std::span<const KeySequence> extra, bool more) {
   if (in.size() == 1) return more ? key_NeedMore() : key_Accept(1, 27);
   // ESC ESC: the first one was the Escape key on its own.
   if (in[1] == kEsc) return key_Accept(1, 27);
+  if (key_StringIntroducer(in[1])) return key_String(in, 2, false, more);
 
   // The longest row wins; between rows of equal length the terminal's own
   // description wins over the table.
@@ -84,6 +134,10 @@ KeyParseResult key_Escape(std::string_view in, std::span<const KeySequence> extr
   // typed ahead while the program was busy. (Alt with a key comes so too;
   // no screen uses Alt, and dropping both would lose typed-ahead keys.)
   if (in[1] != '[' && in[1] != 'O') return key_Accept(1, 27);
+  if (in.size() >= 3 && in[1] == '[' && in[2] == 'M') {
+    if (in.size() >= kX10ReportLength) return key_Reject(kX10ReportLength);
+    return more ? key_NeedMore() : key_Reject(in.size());
+  }
   long len = key_SyntaxLength(in);
   if (len > 0) return key_Reject(static_cast<std::size_t>(len));
   if (len < 0) return key_Reject(static_cast<std::size_t>(-len));
@@ -143,6 +197,7 @@ KeyParseResult ParseKeyBytes(std::string_view in, std::span<const KeySequence> e
     default:
       break;
   }
+  if (key_EightBitIntroducer(b)) return key_String(in, 1, true, more);
   if (b < 0x80) return key_Accept(1, b);  // characters and Ctrl+letter, Ctrl+C (3) and Ctrl+Z (26) too
   return key_Utf8(in, more);
 }

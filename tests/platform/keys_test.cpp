@@ -82,6 +82,55 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWholeEscapeIsKept) {
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.pc) << c.what;
 }
 
+// What a terminal sends that is no key: mouse reports (a terminal left in a
+// mouse mode by another program) and control strings (replies, titles).
+// None of their bytes may reach the program as keys.
+TEST(KeyDecoder, MouseReportsAndControlStringsAreDroppedWhole) {
+  const Case cases[] = {
+      {"X10 press and release at column 36, row 5", "a\x1b[M D%\x1b[M#D%b", "ab"},
+      {"X10 report beyond column 95 (bytes above 7F)", "\x1b[M \xe8%x", "x"},
+      {"X10 report whose bytes look like keys", "\x1b[M`\x1b\x1bq", "q"},
+      {"SGR press and release", "\x1b[<0;36;5M\x1b[<0;36;5mx", "x"},
+      {"SGR wheel and motion", "\x1b[<64;10;3M\x1b[<35;1;1My", "y"},
+      {"urxvt report", "\x1b[32;36;5Mz", "z"},
+      {"OSC colour reply ended by BEL", "\x1b]11;rgb:0000/0000/0000\x07x", "x"},
+      {"OSC ended by ESC \\", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\x", "x"},
+      {"OSC title in UTF-8 holding the byte 9C", "\x1b]2;\xe2\x80\x9cHi\xe2\x80\x9d\x07x", "x"},
+      {"DCS reply", "\x1bP1$r0m\x1b\\y", "y"},
+      {"APC, PM and SOS", "\x1b_Gi=1;OK\x1b\\\x1b^note\x07\x1bXsos\x1b\\z", "z"},
+      {"8-bit OSC and DCS ended by the 8-bit ST", "\x9d" "0;title\x9cq\x90" "data\x9cr", "qr"},
+      {"8-bit APC ended by BEL", "\x9f" "abc\x07s", "s"},
+      {"a string broken off by a key", "\x1b]11;rgb:00\x1b[A", Ext(72)},
+      {"a string broken off by Escape alone", "\x1b]11;\x1b", "\x1b"},
+      {"no end within the delay: Escape and ] typed ahead", "\x1b]", "\x1b]"},
+      {"no end within the delay: Alt with P", "\x1bPq", "\x1bPq"},
+      {"no end within the delay after an 8-bit introducer", "\x9d" "ab", "ab"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.pc) << c.what;
+}
+
+TEST(KeyDecoder, MouseReportsAndStringsSplitAcrossReads) {
+  const std::pair<std::string, std::string> splits[] = {
+      {"\x1b[M", " D%"},
+      {"\x1b[M ", "D%"},
+      {"\x1b[<0;3", "6;5M"},
+      {"\x1b]11;rgb:00", "00/0000/0000\x07"},
+      {"\x1b]11;rgb:0000/0000/0000\x1b", "\\"},
+      {"\x1bP1$r", "0m\x1b\\"},
+      {"\x9d" "0;ti", "tle\x9c"},
+  };
+  for (const auto& [first, rest] : splits) {
+    KeyDecoder d;
+    std::string out;
+    DecoderFeed(d, first, 1000, out);
+    EXPECT_EQ(out, "") << first;
+    DecoderFeed(d, rest + "k", 1010, out);
+    DecoderTick(d, 1010 + d.escape_delay_ms, out);
+    EXPECT_EQ(out, "k") << first;
+    EXPECT_TRUE(d.pending.empty()) << first;
+  }
+}
+
 TEST(KeyDecoder, EscapeAloneArrivesAfterTheDelay) {
   KeyDecoder d;
   std::string out;
