@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-// The target's scratch directory, "/tmp/wirlo-NAME-fuzz-XXXXXX", made on
-// first use and removed with everything in it when the fuzzer exits.
+// The target's scratch directory, "$TMPDIR/wirlo-NAME-fuzz-XXXXXX" (/tmp
+// when TMPDIR is unset or empty), made on first use and removed with everything in it when the fuzzer exits.
 const std::string& FuzzScratchDir(const char* name);
 
 // The scratch directory is the current directory only while an input runs:
