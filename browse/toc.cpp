@@ -270,13 +270,13 @@ const TocKey& toc_ReadKey(bool enhanced_keyboard) {
 // an old one leaves AX as it was, and the keys are then read the plain way.
 bool toc_EnhancedKeyboard() {
   if (g_edition->multi_issue) return true;
-  Regs r{0x1200, 0, 0, 0, 0};
+  Regs r{.ax = 0x1200};
   return CallKeyboardService(r).ax != 0x1200;
 }
 
 // The main category to start on: the remembered one, or the first.
 TocCursor toc_StartCursor() {
-  TocCursor c{1, toc_Layout().main_row0 + 1, true, true};
+  TocCursor c{.main = 1, .main_row = toc_Layout().main_row0 + 1, .full = true, .column_due = true};
   if (g_toc.remembered.main_index != 0) {
     c.main = g_toc.remembered.main_index;
     c.main_row = g_toc.remembered.main_row;

@@ -111,7 +111,13 @@ gr_Issue gr_SearchIssue(const gr_Search& s, const ArchiveIssue& is) {
 int gr_Run(CliRun& run, const Archive& a) {
   const CliOptions& o = run.o;
   const std::vector<int> chosen = ChosenIssues(run, a);
-  gr_Search s{o, CriteriaFor(o.pseudonym, o.topic, "", o.infos, o.fragen, o.antworten, o.answers_to),
+  gr_Search s{o,
+              CriteriaFor({.pseudonym = o.pseudonym,
+                           .topic = o.topic,
+                           .infos = o.infos,
+                           .fragen = o.fragen,
+                           .antworten = o.antworten,
+                           .question_number = o.answers_to}),
               o.ignore_case ? FoldedWord(o.word) : o.word};
   std::size_t found = 0;
   InIssueOrder<gr_Issue>(

@@ -140,7 +140,8 @@ ProgressBar an_OpenBar(uint16_t count) {
   const int w = steps - 1;
   ProgressBar bar = kNoProgressBar;
   if (steps > 4) {
-    bar = OpenProgressBar(39 - w / 2 - steps % 2, 22, w / 2 + 43, 24, 41 - w / 2, w, kRecordsPerBarStep, 1);
+    bar = OpenProgressBar(39 - w / 2 - steps % 2, 22, w / 2 + 43, 24,
+                          {.x = 41 - w / 2, .len = w, .per_step = kRecordsPerBarStep, .shown = 1});
     ShowProgress();
   }
   g_console.attr = 0x1A;

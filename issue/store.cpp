@@ -192,7 +192,7 @@ bool SetUpStore(uint32_t size_kb) {
     st_DriverAdvice();
     return false;
   }
-  Regs entry = CallMultiplex(Regs{0x4310, 0, 0, 0, 0});
+  Regs entry = CallMultiplex(Regs{.ax = 0x4310});
   g_store.entry_segment = entry.es;
   g_store.entry_offset = entry.bx;
 

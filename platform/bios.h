@@ -4,7 +4,7 @@
 #include <cstdint>
 
 struct Regs {
-  uint16_t ax, bx, cx, dx, es;
+  uint16_t ax = 0, bx = 0, cx = 0, dx = 0, es = 0;
 };
 
 // Multiplex interrupt 2Fh: 1600h and 4680h (Windows), 4300h and 4310h (XMS).

@@ -101,7 +101,7 @@ CellStyle ColourStyle(uint8_t attr, ColourModel model) {
 }
 
 CellStyle MonochromeStyle(uint8_t attr) {
-  CellStyle s{kDefaultColour, kDefaultColour, false, false, false, false, false};
+  CellStyle s{.fg = kDefaultColour, .bg = kDefaultColour};
   int fg = attr & 0x07;
   int bg = (attr >> 4) & 0x07;
   s.blink = (attr & 0x80) != 0;

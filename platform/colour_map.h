@@ -25,11 +25,11 @@ enum class ColourModel : uint8_t {
 struct CellStyle {
   TermColour fg;
   TermColour bg;
-  bool bold;
-  bool blink;
-  bool underline;
-  bool reverse;
-  bool invisible;  // the cell shows as a blank whatever its character
+  bool bold = false;
+  bool blink = false;
+  bool underline = false;
+  bool reverse = false;
+  bool invisible = false;  // the cell shows as a blank whatever its character
   bool operator==(const CellStyle&) const = default;
 };
 

@@ -48,7 +48,7 @@ PlatformHooks HeadlessHooks() {
 }
 
 void InstallHeadless() {
-  g_headless = HeadlessState{{}, 12 * 360000u, 1, {}, 0, 0, 0, {}, 0};
+  g_headless = HeadlessState{.clock = 12 * 360000u, .clock_step = 1};  // noon, a hundredth a read
   g_platform = HeadlessHooks();
   g_machine = DefaultMachineAnswers();
   ResetVideoMemory();

@@ -11,17 +11,17 @@
 #include "platform/platform.h"
 
 struct HeadlessState {
-  std::deque<uint8_t> keys;     // key bytes still to be typed
-  uint32_t clock;               // time of day in hundredths
-  uint32_t clock_step;          // hundredths added by every clock read
-  std::vector<unsigned> tones;  // every start_tone frequency, in order
-  int stop_tones;               // calls of stop_tone
-  int presents;                 // calls of present
-  uint64_t slept_ms;            // total of the waits asked for
+  std::deque<uint8_t> keys{};     // key bytes still to be typed
+  uint32_t clock = 0;             // time of day in hundredths
+  uint32_t clock_step = 0;        // hundredths added by every clock read
+  std::vector<unsigned> tones{};  // every start_tone frequency, in order
+  int stop_tones = 0;             // calls of stop_tone
+  int presents = 0;               // calls of present
+  uint64_t slept_ms = 0;          // total of the waits asked for
   // Keys typed after the program has flushed the keyboard: every flush
   // drops the keys still waiting and types the next of these.
-  std::deque<std::string> after_flush;
-  int flushes;                  // calls of flush_keyboard
+  std::deque<std::string> after_flush{};
+  int flushes = 0;                // calls of flush_keyboard
 };
 
 extern HeadlessState g_headless;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr CellStyle kPlain{kDefaultColour, kDefaultColour, false, false, false, false, false};
+constexpr CellStyle kPlain{.fg = kDefaultColour, .bg = kDefaultColour};
 
 CellStyle rnd_StyleOf(uint8_t attr, const TermCaps& caps) {
   if (caps.colours == ColourModel::kMonochrome) {

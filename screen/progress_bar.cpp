@@ -11,21 +11,25 @@ namespace {
 constexpr uint8_t kBarChar = U'▓'_cp;
 }  // namespace
 
-ProgressBar OpenProgressBar(int x1, int y1, int x2, int y2, int track_x, int track_len, uint32_t per_step,
-                            uint32_t shown) {
+ProgressBar OpenProgressBar(int x1, int y1, int x2, int y2, const ProgressTrack& track) {
   OpenFrame(x1, y1, x2, y2, U'┌'_cp, 0x1E, 0x1E);
-  if (track_len > 0) {
-    const std::string track(static_cast<std::size_t>(track_len), static_cast<char>(kBarChar));
-    WriteAt(track_x, y1 + 1, 0x1D, track);
-  }
+  if (track.len > 0)
+    WriteAt(track.x, y1 + 1, 0x1D, std::string(static_cast<std::size_t>(track.len), static_cast<char>(kBarChar)));
   // The steps go in the current attribute, from the track's start.
   g_console.attr = 0x1A;
-  MoveCursor(track_x, y1 + 1);
-  return ProgressBar{true, true, x1, y1, x2, y2, per_step, shown};
+  MoveCursor(track.x, y1 + 1);
+  return ProgressBar{.active = true,
+                     .framed = true,
+                     .x1 = x1,
+                     .y1 = y1,
+                     .x2 = x2,
+                     .y2 = y2,
+                     .per_step = track.per_step,
+                     .shown = track.shown};
 }
 
 ProgressBar InlineProgress(uint32_t per_step, uint32_t shown) {
-  return ProgressBar{true, false, 0, 0, 0, 0, per_step, shown};
+  return ProgressBar{.active = true, .per_step = per_step, .shown = shown};
 }
 
 void AdvanceProgressBar(ProgressBar& bar, uint32_t done) {

@@ -24,23 +24,22 @@ std::string PseudonymKey(std::string_view typed) {
 
 std::string FoldedWord(std::string_view word) { return UpperCaseGerman(word); }
 
-SearchCriteria CriteriaFor(std::string_view pseudonym, std::string_view topic, std::string_view word, bool infos,
-                           bool fragen, bool antworten, uint16_t question_number) {
+SearchCriteria CriteriaFor(const TypedCriteria& typed) {
   SearchCriteria c{};
-  c.pseudonym = pseudonym;
-  c.topic = topic;
-  c.word = word;
-  c.infos = infos;
-  c.fragen = fragen;
-  c.antworten = antworten;
-  c.question_number = question_number;
-  if (!pseudonym.empty()) {
-    c.pseudonym_key = PseudonymKey(pseudonym);
+  c.pseudonym = typed.pseudonym;
+  c.topic = typed.topic;
+  c.word = typed.word;
+  c.infos = typed.infos;
+  c.fragen = typed.fragen;
+  c.antworten = typed.antworten;
+  c.question_number = typed.question_number;
+  if (!c.pseudonym.empty()) {
+    c.pseudonym_key = PseudonymKey(c.pseudonym);
     ++c.criteria_count;
   }
-  if (!topic.empty()) ++c.criteria_count;
-  if (infos || fragen || antworten) ++c.criteria_count;
-  if (question_number != 0) ++c.criteria_count;
+  if (!c.topic.empty()) ++c.criteria_count;
+  if (c.infos || c.fragen || c.antworten) ++c.criteria_count;
+  if (c.question_number != 0) ++c.criteria_count;
   c.no_criteria = c.criteria_count == 0;
   return c;
 }

@@ -38,12 +38,18 @@ bool PostMeetsCriteria(const PostHeader& p, const SearchCriteria& c);
 // UpperCaseGerman.
 std::string PseudonymKey(std::string_view typed);
 
+// The fields of the search dialog as typed; what is left out is empty.
+struct TypedCriteria {
+  std::string_view pseudonym{}, topic{}, word{};
+  bool infos = false, fragen = false, antworten = false;
+  uint16_t question_number = 0;
+};
+
 // Criteria as the dialog and the search run complete them, from the typed
 // fields: one criterion each for a pseudonym, a topic and a question number
 // other than 0, one for the types together when any is chosen; the word
 // counts for none.
-SearchCriteria CriteriaFor(std::string_view pseudonym, std::string_view topic, std::string_view word, bool infos,
-                           bool fragen, bool antworten, uint16_t question_number);
+SearchCriteria CriteriaFor(const TypedCriteria& typed);
 
 // The word as a case-insensitive search compares it: UpperCaseGerman.
 std::string FoldedWord(std::string_view word);

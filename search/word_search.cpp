@@ -44,8 +44,8 @@ ProgressBar ws_OpenProgress(uint16_t post_count) {
   const int units = post_count / kPostsPerStep;
   const int steps = units - 1;
   if (steps <= 2) return InlineProgress(kPostsPerStep, static_cast<uint32_t>(steps));
-  return OpenProgressBar(38 - steps / 2 - units % 2, 23, 42 + steps / 2, 25, 40 - steps / 2, steps,
-                         kPostsPerStep, 1);
+  return OpenProgressBar(38 - steps / 2 - units % 2, 23, 42 + steps / 2, 25,
+                         {.x = 40 - steps / 2, .len = steps, .per_step = kPostsPerStep, .shown = 1});
 }
 
 // How often a byte stands in German forum texts, roughly, low = rare: the

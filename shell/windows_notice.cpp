@@ -27,11 +27,11 @@ void wn_NewPage() {
 }  // namespace
 
 bool IsWindowsRunning() {
-  Regs r = CallMultiplex(Regs{0x1600, 0, 0, 0, 0});
+  Regs r = CallMultiplex(Regs{.ax = 0x1600});
   uint8_t al = static_cast<uint8_t>(r.ax & 0xFF);
   // 00h and 80h: no Windows in enhanced mode; ask for real and standard mode.
   if (al == 0x00 || al == 0x80) {
-    r = CallMultiplex(Regs{0x4680, 0, 0, 0, 0});
+    r = CallMultiplex(Regs{.ax = 0x4680});
     al = static_cast<uint8_t>(r.ax & 0xFF);
   }
   return al != 0x80;

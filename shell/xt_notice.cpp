@@ -9,7 +9,7 @@
 void XtNotice() {
   // Function 12h (extended shift state) exists only in the BIOS of AT-class
   // machines with an enhanced keyboard; an older BIOS leaves AX as it was.
-  Regs r = CallKeyboardService(Regs{0x1200, 0, 0, 0, 0});
+  Regs r = CallKeyboardService(Regs{.ax = 0x1200});
   if (r.ax != 0x1200) return;
   WritePlacedTexts(kXtNotice);
   ShowContinueMarker(36, 20, 0x1F);

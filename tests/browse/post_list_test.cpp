@@ -493,15 +493,21 @@ struct HeaderCase {
 
 TEST_F(PostListTest, CriteriaLine) {
   const std::vector<HeaderCase> cases = {
-      {"no criteria", MakeCriteria("", "", "", false, false, false, 0, 0), "--- alle ---"},
-      {"only a word", MakeCriteria("", "", "Modem", false, false, false, 0, 0), "Modem"},
-      {"pseudonym", MakeCriteria("AB", "", "", false, false, false, 0, 1), "Pseudo: AB  "},
-      {"every text and a question", MakeCriteria("AB", "Drucker", "Modem", false, false, true, 17, 3),
+      {"no criteria", MakeCriteria({}), "--- alle ---"},
+      {"only a word", MakeCriteria({.word = "Modem"}), "Modem"},
+      {"pseudonym", MakeCriteria({.key = "AB", .count = 1}), "Pseudo: AB  "},
+      {"every text and a question", MakeCriteria({.key = "AB", .topic = "Drucker", .word = "Modem", .antworten = true, .question = 17, .count = 3}),
        "Pseudo: AB  Thema: Drucker Wort: Modem -- Frage Nummer: 017 --"},
-      {"the types in their order", MakeCriteria("", "", "", true, true, true, 0, 1), "-Infos- -Antworten- -Fragen- "},
-      {"one type", MakeCriteria("", "", "", false, true, false, 0, 1), "-Fragen- "},
+      {"the types in their order", MakeCriteria({.infos = true, .fragen = true, .antworten = true, .count = 1}), "-Infos- -Antworten- -Fragen- "},
+      {"one type", MakeCriteria({.fragen = true, .count = 1}), "-Fragen- "},
       // Longer than the row: cut at column 80, nothing runs into row 4.
-      {"cut at the edge", MakeCriteria("ABCDEFGHIJKLMNOP", "Thema mit vielen", "Wort mit 16 Zchn", true, true, true, 0, 3),
+      {"cut at the edge", MakeCriteria({.key = "ABCDEFGHIJKLMNOP",
+                    .topic = "Thema mit vielen",
+                    .word = "Wort mit 16 Zchn",
+                    .infos = true,
+                    .fragen = true,
+                    .antworten = true,
+                    .count = 3}),
        "Pseudo: ABCDEFGHIJKLMNOP  Thema: Thema mit vielen Wort: Wort mit 16 Zchn -Infos"},
   };
   OpenCategory(Numbered(2), 3000);

@@ -33,19 +33,19 @@ TEST(ColourMap, EveryPcColourOnEveryKindOfTerminal) {
     EXPECT_EQ(AnsiFromPcColour(c.pc), c.ansi16);
     // Foreground on black, and blinking.
     const uint8_t bright = c.pc & 8;
-    EXPECT_EQ(ColourStyle(c.pc, M::kAnsi8), (CellStyle{c.ansi16 & 7u, 0, bright != 0, false, false, false, false}));
-    EXPECT_EQ(ColourStyle(c.pc, M::kAnsi16), (CellStyle{c.ansi16, 0, false, false, false, false, false}));
-    EXPECT_EQ(ColourStyle(c.pc, M::kVga256), (CellStyle{c.palette, 16, false, false, false, false, false}));
+    EXPECT_EQ(ColourStyle(c.pc, M::kAnsi8), (CellStyle{.fg = c.ansi16 & 7u, .bg = 0, .bold = bright != 0}));
+    EXPECT_EQ(ColourStyle(c.pc, M::kAnsi16), (CellStyle{.fg = c.ansi16, .bg = 0}));
+    EXPECT_EQ(ColourStyle(c.pc, M::kVga256), (CellStyle{.fg = c.palette, .bg = 16}));
     EXPECT_EQ(ColourStyle(c.pc | 0x80, M::kVgaDirect),
-              (CellStyle{kDirectColour | c.vga, kDirectColour, false, true, false, false, false}));
+              (CellStyle{.fg = kDirectColour | c.vga, .bg = kDirectColour, .blink = true}));
     if (c.pc >= 8) continue;
     // Background under white; bits 4-6 only, bit 7 blinks.
     const auto attr = static_cast<uint8_t>(c.pc << 4 | 0x0F);
-    EXPECT_EQ(ColourStyle(attr, M::kAnsi8), (CellStyle{7, c.ansi16, true, false, false, false, false}));
-    EXPECT_EQ(ColourStyle(attr, M::kAnsi16), (CellStyle{15, c.ansi16, false, false, false, false, false}));
-    EXPECT_EQ(ColourStyle(attr | 0x80, M::kVga256), (CellStyle{231, c.palette, false, true, false, false, false}));
+    EXPECT_EQ(ColourStyle(attr, M::kAnsi8), (CellStyle{.fg = 7, .bg = c.ansi16, .bold = true}));
+    EXPECT_EQ(ColourStyle(attr, M::kAnsi16), (CellStyle{.fg = 15, .bg = c.ansi16}));
+    EXPECT_EQ(ColourStyle(attr | 0x80, M::kVga256), (CellStyle{.fg = 231, .bg = c.palette, .blink = true}));
     EXPECT_EQ(ColourStyle(attr, M::kVgaDirect),
-              (CellStyle{kDirectColour | 0xFFFFFF, kDirectColour | c.vga, false, false, false, false, false}));
+              (CellStyle{.fg = kDirectColour | 0xFFFFFF, .bg = kDirectColour | c.vga}));
   }
 }
 
@@ -88,16 +88,16 @@ TEST(ColourMap, MonochromeMeanings) {
     CellStyle want;
   };
   const Case cases[] = {
-      {0x07, {D, D, false, false, false, false, false}},  // normal
-      {0x0F, {D, D, true, false, false, false, false}},   // bright
-      {0x01, {D, D, false, false, true, false, false}},   // underline
-      {0x09, {D, D, true, false, true, false, false}},    // bright underline
-      {0x70, {D, D, false, false, false, true, false}},   // reverse
-      {0xF0, {D, D, false, true, false, true, false}},    // blinking reverse
-      {0x00, {D, D, false, false, false, false, true}},   // invisible
-      {0x88, {D, D, false, false, false, false, true}},   // invisible whatever the other bits
-      {0x1F, {D, D, true, false, false, false, false}},   // a colour attribute: bright text
-      {0x87, {D, D, false, true, false, false, false}},   // blinking
+      {0x07, {.fg = D, .bg = D}},                                  // normal
+      {0x0F, {.fg = D, .bg = D, .bold = true}},                    // bright
+      {0x01, {.fg = D, .bg = D, .underline = true}},               // underline
+      {0x09, {.fg = D, .bg = D, .bold = true, .underline = true}}, // bright underline
+      {0x70, {.fg = D, .bg = D, .reverse = true}},                 // reverse
+      {0xF0, {.fg = D, .bg = D, .blink = true, .reverse = true}},  // blinking reverse
+      {0x00, {.fg = D, .bg = D, .invisible = true}},               // invisible
+      {0x88, {.fg = D, .bg = D, .invisible = true}},               // invisible whatever the other bits
+      {0x1F, {.fg = D, .bg = D, .bold = true}},                    // a colour attribute: bright text
+      {0x87, {.fg = D, .bg = D, .blink = true}},                   // blinking
   };
   for (const Case& c : cases) EXPECT_EQ(MonochromeStyle(c.attr), c.want) << std::hex << int(c.attr);
 }

@@ -18,7 +18,7 @@ namespace {
 
 uint8_t Service(uint8_t ah, uint8_t al, uint16_t port = 0) {
   return static_cast<uint8_t>(
-      CallPrinterService(Regs{static_cast<uint16_t>(ah << 8 | al), 0, 0, port, 0}).ax >> 8);
+      CallPrinterService(Regs{.ax = static_cast<uint16_t>(ah << 8 | al), .dx = port}).ax >> 8);
 }
 
 bool Selected(uint8_t status) { return (status & kPrinterSelected) != 0; }

@@ -47,7 +47,7 @@ TermCaps Caps(ColourModel colours, bool bce = false) {
   return c;
 }
 
-constexpr CellStyle kPlain{kDefaultColour, kDefaultColour, false, false, false, false, false};
+constexpr CellStyle kPlain{.fg = kDefaultColour, .bg = kDefaultColour};
 
 // A small terminal that understands exactly these sequences and fails the
 // test on any other control byte: what a real one would show.

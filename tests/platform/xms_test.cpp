@@ -10,7 +10,7 @@ class XmsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     XmsReset();
-    Regs r = CallMultiplex(Regs{0x4310, 0, 0, 0, 0});
+    Regs r = CallMultiplex(Regs{.ax = 0x4310});
     es_ = r.es;
     bx_ = r.bx;
   }
@@ -27,7 +27,7 @@ class XmsTest : public ::testing::Test {
 };
 
 TEST_F(XmsTest, FoundThroughTheMultiplexInterruptOnlyWhenInstalled) {
-  EXPECT_EQ(CallMultiplex(Regs{0x4300, 0, 0, 0, 0}).ax & 0xFF, 0x80);
+  EXPECT_EQ(CallMultiplex(Regs{.ax = 0x4300}).ax & 0xFF, 0x80);
   EXPECT_NE(es_ | bx_, 0);
   XmsRegs v = Call(0x00);
   EXPECT_EQ(v.ax, 0x0300);
@@ -39,9 +39,9 @@ TEST_F(XmsTest, FoundThroughTheMultiplexInterruptOnlyWhenInstalled) {
   EXPECT_EQ(Code(r), kXmsNotImplemented);
 
   g_xms_settings.installed = false;
-  Regs probe = CallMultiplex(Regs{0x4300, 0, 0, 0, 0});
+  Regs probe = CallMultiplex(Regs{.ax = 0x4300});
   EXPECT_EQ(probe.ax, 0x4300);
-  Regs entry = CallMultiplex(Regs{0x4310, 0x1111, 0, 0, 0x2222});
+  Regs entry = CallMultiplex(Regs{.ax = 0x4310, .bx = 0x1111, .es = 0x2222});
   EXPECT_EQ(entry.bx, 0x1111);
   EXPECT_EQ(entry.es, 0x2222);
   XmsRegs gone = Call(0x08);

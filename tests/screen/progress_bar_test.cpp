@@ -18,7 +18,7 @@ TEST_F(ProgressBarTest, StepsFillTheTrackAndCloseRestores) {
       for (int x = 1; x <= 80; ++x) VideoCell(x, y) = Cell{'x', 0x07};
     // 10 items a step, steps 0 and 1 counted as shown: item 20 fills the
     // first place of the track, item 25 nothing more, item 30 the second.
-    ProgressBar bar = OpenProgressBar(20, 10, 40, 12, 25, 8, 10, 1);
+    ProgressBar bar = OpenProgressBar(20, 10, 40, 12, {.x = 25, .len = 8, .per_step = 10, .shown = 1});
     EXPECT_EQ(CharAt(20, 10), 218);
     EXPECT_EQ(AttrAt(20, 10), 30);
     for (int i = 0; i < 8; ++i) {

@@ -20,7 +20,13 @@ TEST_F(CriteriaTest, EveryGivenCriterionMustMeet) {
   for (const CriteriaCase& c : CriteriaCases()) {
     SCOPED_TRACE(c.name);
     InstallPostTable({c.post});
-    g_criteria = MakeCriteria(c.key, c.topic, "", c.infos, c.fragen, c.antworten, c.question, c.count);
+    g_criteria = MakeCriteria({.key = c.key,
+                               .topic = c.topic,
+                               .infos = c.infos,
+                               .fragen = c.fragen,
+                               .antworten = c.antworten,
+                               .question = c.question,
+                               .count = c.count});
     EXPECT_EQ(MeetsCriteria(0), c.meets);
   }
 }

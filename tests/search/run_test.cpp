@@ -37,13 +37,13 @@ class RunSearchTest : public ScreenTest {
     dir()->Write("1997-01.DBT", memo);
     // The category as the table of contents opens it.
     g_selection.selected_category = 1000;
-    g_criteria = MakeCriteria("", "", "", false, false, false, 0, 0);
+    g_criteria = MakeCriteria({});
     g_selection.shown_level = 2;
     BuildSelection();
   }
   void Search(std::string_view key, std::string_view word, bool infos, bool fragen, uint8_t count) {
     const bool all = g_criteria.all_categories;
-    g_criteria = MakeCriteria(key, "", word, infos, fragen, false, 0, count);
+    g_criteria = MakeCriteria({.key = key, .word = word, .infos = infos, .fragen = fragen, .count = count});
     g_criteria.all_categories = all;
     ASSERT_EQ(RunScreen(RunSearch).kind, RunOutcome::kReturned);
   }

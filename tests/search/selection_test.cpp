@@ -73,7 +73,12 @@ TEST_F(SelectionTest, ModesSetMarksBoundsAndCount) {
     SCOPED_TRACE(c.name);
     for (unsigned i = 0; i < c.marks_before.size(); ++i) Post(i).selection_mark = c.marks_before[i];
     g_selection.selected_category = c.category;
-    g_criteria = MakeCriteria(c.pseudonym_key, c.topic, "", c.infos, c.fragen, c.antworten, 0, c.criteria_count);
+    g_criteria = MakeCriteria({.key = c.pseudonym_key,
+                               .topic = c.topic,
+                               .infos = c.infos,
+                               .fragen = c.fragen,
+                               .antworten = c.antworten,
+                               .count = c.criteria_count});
     g_criteria.all_categories = c.all_categories;
     g_selection.shown_level = 9;
     g_selection.top_post = 77;

@@ -180,7 +180,7 @@ class WordSearchTest : public ScreenTest {
     InstallPostTable(posts);
     memo_ = memo;
     dir()->Write("1997-01.DBT", memo.bytes);
-    g_criteria = MakeCriteria("", "", word, false, false, false, 0, 0);
+    g_criteria = MakeCriteria({.word = word});
     g_selection.shown_level = 2;
     g_selection.first_selected = 0;
     g_selection.last_selected = static_cast<uint16_t>(texts.size() - 1);
