@@ -5,6 +5,7 @@
 
 #include <getopt.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -300,7 +301,9 @@ void CliRun::Problem(const std::string& text) {
   std::fwrite(line.data(), 1, line.size(), err);
 }
 
-void CliRun::Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), out); }
+void CliRun::Write(const std::string& text) {
+  if (std::fwrite(text.data(), 1, text.size(), out) != text.size() && write_error == 0) write_error = errno;
+}
 
 std::string PostLine(const std::string& issue, const PostHeader& p, bool utf8) {
   std::string label = PostLabel(issue, p);
@@ -363,6 +366,20 @@ std::vector<int> ChosenIssues(CliRun& run, const Archive& a) {
   return chosen;
 }
 
+namespace {
+
+// Everything written reached the output, as coreutils' close_stdout
+// checks it; else the reason on standard error (a full disk, /dev/full).
+// first_error: the errno of the first write that failed, where known.
+bool cl_Written(std::FILE* out, std::FILE* err, int first_error) {
+  if (std::fflush(out) == 0 && !std::ferror(out)) return true;
+  const int why = first_error != 0 ? first_error : errno;
+  std::fprintf(err, "wirlo: cannot write the output%s%s\n", why != 0 ? ": " : "", why != 0 ? std::strerror(why) : "");
+  return false;
+}
+
+}  // namespace
+
 int WirloMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
   cl_Parsed p;
   if (!cl_Parse(argc, argv, p)) {
@@ -370,18 +387,17 @@ int WirloMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
     return kCliError;
   }
   if (p.help) {
+    errno = 0;
     std::fputs(cl_Usage().c_str(), out);
-    return std::fflush(out) == 0 && !std::ferror(out) ? 0 : kCliError;
+    return cl_Written(out, err, errno) ? 0 : kCliError;
   }
   if (p.version) {
+    errno = 0;
     std::fputs("wirlo " WIRLO_VERSION "\n", out);
-    return std::fflush(out) == 0 && !std::ferror(out) ? 0 : kCliError;
+    return cl_Written(out, err, errno) ? 0 : kCliError;
   }
   CliRun run{p.o, out, err};
   const int status = p.o.cmd->run(run);
-  if (std::fflush(out) != 0 || std::ferror(out)) {
-    std::fputs("wirlo: cannot write the output\n", err);
-    return kCliError;
-  }
+  if (!cl_Written(out, err, run.write_error)) return kCliError;
   return run.failed ? kCliError : status;
 }

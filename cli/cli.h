@@ -50,6 +50,7 @@ struct CliRun {
   std::FILE* out;
   std::FILE* err;
   bool failed = false;
+  int write_error = 0;  // errno of the first write to out that failed
 
   void Problem(const std::string& text);  // "wirlo: text" on stderr; the run ends with 2
   void Write(const std::string& text);

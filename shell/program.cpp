@@ -33,6 +33,7 @@ namespace {
 // numbers them: far from 0, 5 and the DOS error numbers.
 constexpr int kUsageExit = 64;        // an option or a setting it does not know
 constexpr int kNoDirectoryExit = 66;  // a directory it cannot work in
+constexpr int kWriteErrorExit = 74;   // the help or the version could not be written
 
 constexpr std::size_t kIssueNameChars = 79;
 
@@ -49,6 +50,17 @@ int prg_ChangeDir(const Edition& e, const std::string& dir) {
   std::fprintf(stderr, "%s: cannot work in directory %s: %s\n", e.command_name, QuotedName(dir).c_str(),
                std::strerror(errno));
   return kNoDirectoryExit;
+}
+
+// Standard output written through, as coreutils' close_stdout checks it:
+// a help text that went into a full disk is an error, not a success. The
+// errno of the write is kept from before the flush.
+int prg_Written(const Edition& e) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  const int why = errno;
+  std::fprintf(stderr, "%s: cannot write to standard output%s%s\n", e.command_name, why != 0 ? ": " : "",
+               why != 0 ? std::strerror(why) : "");
+  return kWriteErrorExit;
 }
 
 // What the command line asks for: a --help or --version answered at once,
@@ -76,12 +88,14 @@ ParsedArgs prg_ParseArgs(const Edition& e, int argc, char** argv) {
     const std::string last = argv[optind - 1];  // the word the option was in, once getopt left it
     switch (got) {
       case 'h':
+        errno = 0;
         std::fputs(UsageText(e).c_str(), stdout);
-        r.exit_now = 0;
+        r.exit_now = prg_Written(e);
         return r;
       case 'V':
+        errno = 0;
         std::fputs(VersionText(e).c_str(), stdout);
-        r.exit_now = 0;
+        r.exit_now = prg_Written(e);
         return r;
       case 'C':
         r.directory = optarg;

@@ -68,6 +68,7 @@ std::string UsageText(const Edition& e) {
   s += "  69  not started in a terminal (standard input and output must be one),\n";
   s += "      or a terminal without a usable terminfo entry\n";
   s += "  73  the run directory for the temporary files cannot be made\n";
+  s += "  74  this help or the version could not be written\n";
   s += "  128+signal  ended by a signal (SIGTERM, SIGHUP, SIGINT, SIGXFSZ ..., any but\n";
   s += "      SIGKILL); the terminal is restored and the run directory removed\n";
   s += "  130 Ctrl+C on the notice that the window is too small\n\n";
