@@ -319,18 +319,14 @@ std::string PostLine(const std::string& issue, const PostHeader& p, bool utf8) {
 
 std::string PostJson(const std::string& issue, const ArchiveIssue& where, const PostHeader& p,
                      const std::string& date) {
-  std::string j = "{\"label\":" + JsonText(PostLabel(issue, p));
-  j += ",\"issue\":" + JsonText(issue);
-  j += ",\"file\":" + JsonText(where.dbf_path);
-  j += ",\"category\":" + std::to_string(p.category);
-  j += ",\"number\":" + std::to_string(p.post_number);
-  j += ",\"type\":" + JsonUtf8(TypeLetter(p.post_type));
-  j += ",\"pseudonym\":" + JsonText(Trimmed(Pseudonym(p)));
-  j += ",\"topic\":" + JsonText(Trimmed(Topic(p)));
-  j += ",\"blocks\":" + std::to_string(p.block_count);
-  j += ",\"date\":" + (date.empty() ? std::string("null") : JsonUtf8(date));
-  j += ",\"answers\":" + (p.post_type == 'A' ? JsonText(ReferenceLabel(p)) : std::string("null"));
-  return j + "}\n";
+  JsonLine j;
+  j.Host("label", PostLabel(issue, p)).Host("issue", issue).Host("file", where.dbf_path);
+  j.Number("category", p.category).Number("number", p.post_number).Text("type", TypeByte(p.post_type));
+  j.Text("pseudonym", Trimmed(Pseudonym(p))).Text("topic", Trimmed(Topic(p))).Number("blocks", p.block_count);
+  j.Utf8OrNull("date", date);
+  if (p.post_type == 'A') j.Host("answers", ReferenceLabel(p));
+  else j.Null("answers");
+  return j.End();
 }
 
 Archive OpenArchive(CliRun& run) {

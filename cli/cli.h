@@ -10,6 +10,7 @@
 
 #include "cli/archive.h"
 #include "cli/commands.h"
+#include "cli/json_out.h"
 #include "cli/text_out.h"
 
 constexpr int kCliFound = 0;

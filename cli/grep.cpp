@@ -36,15 +36,14 @@ void gr_Found(const gr_Search& s, const ArchiveIssue& is, const LoadedIssue& l, 
   const TextForm& form = s.o.form;
   if (s.o.labels_only) {
     const std::string label = PostLabel(is.name, p);
-    *out += form.json ? "{\"label\":" + JsonText(label) + "}\n" : Shown(label, form.utf8) + "\n";
+    *out += form.json ? JsonLine().Host("label", label).End() : Shown(label, form.utf8) + "\n";
   } else if (s.o.line_numbers) {
     const std::string label = PostLabel(is.name, p);
     const std::vector<std::string> lines = PostLines(l.memo.bytes(), p);
     for (std::size_t n = 0; n < lines.size(); ++n) {
       if (!s.word.empty() && !gr_LineHolds(s, lines[n])) continue;
       if (form.json)
-        *out += "{\"label\":" + JsonText(label) + ",\"line\":" + std::to_string(n + 1) +
-                ",\"text\":" + JsonText(lines[n]) + "}\n";
+        *out += JsonLine().Host("label", label).Number("line", static_cast<int64_t>(n + 1)).Text("text", lines[n]).End();
       else
         *out += Shown(label, form.utf8) + ":" + std::to_string(n + 1) + ":" + Shown(lines[n], form.utf8) + "\n";
     }
@@ -56,8 +55,11 @@ void gr_Found(const gr_Search& s, const ArchiveIssue& is, const LoadedIssue& l, 
 }
 
 std::string gr_Count(const gr_Search& s, const ArchiveIssue& is, std::size_t found) {
-  return s.o.form.json ? "{\"issue\":" + JsonText(is.name) + ",\"file\":" + JsonText(is.dbf_path) +
-                             ",\"count\":" + std::to_string(found) + "}\n"
+  return s.o.form.json ? JsonLine()
+                             .Host("issue", is.name)
+                             .Host("file", is.dbf_path)
+                             .Number("count", static_cast<int64_t>(found))
+                             .End()
                        : Shown(is.name, s.o.form.utf8) + ":" + std::to_string(found) + "\n";
 }
 

@@ -28,10 +28,13 @@ std::string ls_Summary(const ArchiveIssue& is, const LoadedIssue& l, const TextF
     if (last.empty() || d > last) last = d;
   }
   if (form.json)
-    return "{\"issue\":" + JsonText(is.name) + ",\"file\":" + JsonText(is.dbf_path) +
-           ",\"posts\":" + std::to_string(l.table.size()) +
-           ",\"first_date\":" + (first.empty() ? "null" : JsonUtf8(first)) +
-           ",\"last_date\":" + (last.empty() ? "null" : JsonUtf8(last)) + "}\n";
+    return JsonLine()
+        .Host("issue", is.name)
+        .Host("file", is.dbf_path)
+        .Number("posts", static_cast<int64_t>(l.table.size()))
+        .Utf8OrNull("first_date", first)
+        .Utf8OrNull("last_date", last)
+        .End();
   return ls_Padded(Shown(is.name, form.utf8), 10, false) + "  " + ls_Padded(std::to_string(l.table.size()), 5, true) +
          "  " + ls_Padded(first.empty() ? "-" : first, 10, false) + "  " +
          ls_Padded(last.empty() ? "-" : last, 10, false) + "  " + Shown(is.dbf_path, form.utf8) + "\n";

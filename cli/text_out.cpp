@@ -13,27 +13,6 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
-std::string JsonUtf8(std::string_view s) {
-  std::string out = "\"";
-  for (char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
-
-// The glyphs have no character below 20h: the control bytes became symbols.
-std::string JsonText(std::string_view cp437) { return JsonUtf8(Utf8FromCp437(cp437)); }
-
 std::vector<std::string> PostLines(std::span<const uint8_t> memo, const PostHeader& p) {
   const std::string bytes = PostLineBytes(memo, p.memo_block, p.block_count);
   std::vector<std::string> lines;

@@ -1,6 +1,6 @@
 // How wirlo writes text: code page 437 bytes from the issue files as UTF-8
 // (each byte as its PC glyph, control bytes included, so that no byte of a
-// post reaches the terminal as a control) or as stored; JSON strings; and a
+// post reaches the terminal as a control) or as stored, and a
 // post's lines by E-WIRLO's line rule.
 #pragma once
 #include <cstdint>
@@ -22,15 +22,12 @@ std::string Shown(std::string_view cp437, bool utf8);
 // The raw field without its trailing blanks.
 std::string_view Trimmed(std::string_view s);
 
-// A JSON string (quotes included) of issue text: its glyphs in UTF-8, with
-// quote, backslash and every character below 20h escaped.
-std::string JsonText(std::string_view cp437);
-// A JSON string of text that is UTF-8 already (names, paths, labels).
-std::string JsonUtf8(std::string_view utf8);
 
 // The lines of a post's text as E-WIRLO breaks them (80 columns each), with
 // the line feed of column 2 made a blank and the trailing blanks taken off.
 std::vector<std::string> PostLines(std::span<const uint8_t> memo, const PostHeader& p);
 
-// The type letter as a string ("I"), or the byte in hex for an unknown one.
+// The type letter as a string ("I"), or the glyph of an unknown byte.
 std::string TypeLetter(uint8_t post_type);
+// The type byte as a string of code page 437 (for JSON's text).
+inline std::string TypeByte(uint8_t post_type) { return std::string(1, static_cast<char>(post_type)); }

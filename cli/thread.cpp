@@ -17,13 +17,14 @@ std::string th_Line(const ArchiveIssue& is, const PostHeader& p, int depth, bool
                     const TextForm& form) {
   const std::string label = ArchiveLabel(is, p);
   const bool answer = p.post_type == 'A';
-  if (form.json)
-    return "{\"label\":" + JsonText(label) + ",\"depth\":" + std::to_string(depth) +
-           ",\"type\":" + JsonUtf8(TypeLetter(p.post_type)) + ",\"pseudonym\":" + JsonText(Trimmed(Pseudonym(p))) +
-           ",\"topic\":" + JsonText(Trimmed(Topic(p))) +
-           ",\"answers\":" + (answer ? JsonText(ArchiveReferenceLabel(p)) : std::string("null")) +
-           ",\"answers_found\":" + (answer ? (missing ? "false" : "true") : "null") +
-           ",\"start\":" + (start ? "true" : "false") + "}\n";
+  if (form.json) {
+    JsonLine j;
+    j.Host("label", label).Number("depth", depth).Text("type", TypeByte(p.post_type));
+    j.Text("pseudonym", Trimmed(Pseudonym(p))).Text("topic", Trimmed(Topic(p)));
+    if (answer) j.Host("answers", ArchiveReferenceLabel(p)).Bool("answers_found", !missing);
+    else j.Null("answers").Null("answers_found");
+    return j.Bool("start", start).End();
+  }
   // The post asked about is marked with * before its label.
   std::string line = std::string(static_cast<std::size_t>(2 * depth), ' ') + (start ? "*" : "") + label + "  " +
                      std::string(Trimmed(Pseudonym(p))) + "  " + std::string(Trimmed(Topic(p)));

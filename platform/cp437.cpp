@@ -43,17 +43,26 @@ int64_t cp_Decode(std::string_view s, std::size_t i, std::size_t* len) {
   };
   *len = 1;
   if (b < 0x80) return b;
+  // A character written longer than it needs (C0 80 for NUL), a UTF-16
+  // surrogate or a number past U+10FFFF is no UTF-8: each byte is judged
+  // on its own then.
   if ((b & 0xE0) == 0xC0 && i + 1 < s.size() && is_cont(2)) {
+    const int64_t c = ((b & 0x1Fu) << 6) | cont(1);
+    if (c < 0x80) return -1;
     *len = 2;
-    return ((b & 0x1Fu) << 6) | cont(1);
+    return c;
   }
   if ((b & 0xF0) == 0xE0 && i + 2 < s.size() && is_cont(3)) {
+    const int64_t c = ((b & 0x0Fu) << 12) | (cont(1) << 6) | cont(2);
+    if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) return -1;
     *len = 3;
-    return ((b & 0x0Fu) << 12) | (cont(1) << 6) | cont(2);
+    return c;
   }
   if ((b & 0xF8) == 0xF0 && i + 3 < s.size() && is_cont(4)) {
+    const int64_t c = ((b & 0x07u) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3);
+    if (c < 0x10000 || c > 0x10FFFF) return -1;
     *len = 4;
-    return ((b & 0x07u) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3);
+    return c;
   }
   return -1;
 }

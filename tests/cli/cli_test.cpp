@@ -577,6 +577,34 @@ TEST_F(CliTest, ExportWritesWhatTheReaderWrites) {
   EXPECT_EQ(RunWirlo({"export", "--to", "nowhere", labels[0]}).status, kCliError);
 }
 
+// JSON: a path is the host's bytes, a string when they are UTF-8 (not read
+// as code page 437) and {"bytes": base64} when they are not; a post's text
+// is its characters, control bytes as JSON escapes.
+TEST_F(CliTest, JsonWritesPathsAsTheHostsBytesAndTextAsCharacters) {
+  SamplePost p;
+  p.topic = "Steuerzeichen";
+  p.text = "Tab\there ESC \x1B[2J \x84";
+  for (const char* dir : {"M\xC3\xA4rchen", "M\xE4rchen"}) ASSERT_TRUE(WriteInto(dir, "1998-03", BuildIssue({p})));
+  const struct {
+    const char* dir;
+    const char* file;  // as JSON writes it
+  } cases[] = {
+      {"M\xC3\xA4rchen", "\"M\xC3\xA4rchen/1998-03.DBF\""},
+      {"M\xE4rchen", "{\"bytes\":\"TeRyY2hlbi8xOTk4LTAzLkRCRg==\"}"},  // base64 of M\xE4rchen/1998-03.DBF
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const CliResult list = RunWirlo({"--json", "-C", c.dir, "list"});
+    EXPECT_EQ(list.status, kCliFound) << list.err;
+    EXPECT_NE(list.out.find(std::string("\"file\":") + c.file + ","), std::string::npos) << list.out;
+    EXPECT_TRUE(IsUtf8(list.out));
+    const CliResult grep = RunWirlo({"--json", "-C", c.dir, "grep", "-c", "Tab"});
+    EXPECT_NE(grep.out.find(std::string("\"file\":") + c.file + ","), std::string::npos) << grep.out;
+  }
+  const CliResult lines = RunWirlo({"--json", "-C", "M\xE4rchen", "grep", "-n", "Tab"});
+  EXPECT_EQ(lines.out, "{\"label\":\"1998-03-1000-001\",\"line\":1,\"text\":\" Tab\\there ESC \\u001b[2J \xC3\xA4\"}\n");
+}
+
 // The real program, its output piped on as into less: UTF-8 glyphs for every
 // byte of the post, no control byte but the line ends, the line feed of
 // column 2 a blank.
