@@ -2,10 +2,17 @@
 // results written in issue order: work(i) runs on a worker thread, emit(i,
 // result) on the calling thread in order of i. At most `window` results
 // wait to be written, so memory does not grow with the archive.
+//
+// An exception, from work on a worker or from emit, reaches the caller of
+// InIssueOrder: a worker keeps what work(i) threw in the slot of i, and the
+// calling thread throws it again when it comes to i, after the results
+// before i were emitted. Either way the workers stop taking issues and are
+// joined before the exception leaves.
 #pragma once
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -20,53 +27,80 @@ void InIssueOrder(std::size_t n, Work work, Emit emit) {
     return;
   }
   const std::size_t window = 4 * workers;
-  std::vector<std::optional<R>> slots(window);
+  struct Slot {
+    std::optional<R> result;
+    std::exception_ptr error;
+    bool Filled() const { return result.has_value() || error != nullptr; }
+  };
+  std::vector<Slot> slots(window);
   std::mutex m;
   std::condition_variable ready, room;
   std::size_t next = 0, written = 0;
   std::size_t workers_waiting = 0;  // for room: woken only then
   bool main_waiting = false;        // for slot `written`
+  bool stopped = false;             // the caller leaves: take no more issues
   auto worker = [&] {
     for (;;) {
       std::size_t i;
       {
         std::unique_lock lock(m);
-        while (next < n && next >= written + window) {
+        while (!stopped && next < n && next >= written + window) {
           ++workers_waiting;
           room.wait(lock);
           --workers_waiting;
         }
-        if (next >= n) return;
+        if (stopped || next >= n) return;
         i = next++;
       }
-      R r = work(i);
+      Slot s;
+      try {
+        s.result.emplace(work(i));
+      } catch (...) {
+        s.result.reset();
+        s.error = std::current_exception();
+      }
       bool wake = false;
       {
         std::lock_guard lock(m);
-        slots[i % window] = std::move(r);
+        slots[i % window] = std::move(s);
         wake = main_waiting && i == written;
       }
       if (wake) ready.notify_one();
     }
   };
-  std::vector<std::thread> pool;
+  // The threads are joined when the pool goes, on every way out; the stop,
+  // declared after it and so gone before it, first tells them to end.
+  std::vector<std::jthread> pool;
+  struct Stop {
+    std::mutex& m;
+    std::condition_variable& room;
+    bool& stopped;
+    ~Stop() {
+      {
+        std::lock_guard lock(m);
+        stopped = true;
+      }
+      room.notify_all();
+    }
+  };
   pool.reserve(workers);
+  const Stop stop{m, room, stopped};
   for (std::size_t t = 0; t < workers; ++t) pool.emplace_back(worker);
   for (std::size_t i = 0; i < n; ++i) {
-    std::optional<R> r;
+    Slot s;
     bool wake = false;
     {
       std::unique_lock lock(m);
       main_waiting = true;
-      ready.wait(lock, [&] { return slots[i % window].has_value(); });
+      ready.wait(lock, [&] { return slots[i % window].Filled(); });
       main_waiting = false;
-      r = std::move(slots[i % window]);
-      slots[i % window].reset();
+      s = std::move(slots[i % window]);
+      slots[i % window] = Slot{};
       ++written;
       wake = workers_waiting > 0;
     }
     if (wake) room.notify_one();  // one slot came free
-    emit(i, std::move(*r));
+    if (s.error) std::rethrow_exception(s.error);
+    emit(i, std::move(*s.result));
   }
-  for (std::thread& t : pool) t.join();
 }
