@@ -96,6 +96,7 @@ int RunExport(CliRun& run) {
   const Archive a = OpenArchive(run);
   const std::string dir = run.o.to_dir == "." ? "" : run.o.to_dir;
   ReplaceRemoveAbandoned(dir);
+  ReplaceGuardSignals();
   const bool any = sh_EachLabel(run, a, [&](const std::string& issue, const PostHeader& p,
                                             std::span<const uint8_t> memo) {
     // E-WIRLO's lines and name: what its E writes for this post.

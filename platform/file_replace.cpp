@@ -149,7 +149,15 @@ int DosReplaceBegin(std::string_view directory, std::string_view name, FileRepla
   struct stat st {};
   if (fstatat(r->dir_fd, r->final_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
     if (S_ISDIR(st.st_mode)) return frp_Failed(r, EISDIR, r->final_name);
-    if (S_ISREG(st.st_mode)) mode = st.st_mode & 0777;
+    if (S_ISREG(st.st_mode)) {
+      // A file whose mode forbids writing is not written, whoever we are:
+      // the rename would replace it where the directory allows, root's
+      // too, as DOS refused a read-only file.
+      if ((st.st_mode & 0222) == 0 ||
+          (faccessat(r->dir_fd, r->final_name.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES))
+        return frp_Failed(r, EACCES, r->final_name);
+      mode = st.st_mode & 0777;
+    }
   }
 
   const std::string prefix = "." + r->final_name + std::string(kReplaceMarker) + std::to_string(getpid()) + "-";
@@ -249,6 +257,45 @@ void ReplaceRemoveTemporary() {
   unlinkat(frp_pending.dir_fd, frp_pending.name, 0);
   frp_pending.active = 0;
   errno = saved_errno;
+}
+
+namespace {
+
+// The signals whose default action ends the process, but SIGPIPE (a reader
+// that has gone away ends the output, never in a replacement).
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+                                  SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGXCPU, SIGXFSZ};
+
+void frp_Ending(int sig) {
+  ReplaceRemoveTemporary();
+  struct sigaction sa {};
+  sa.sa_handler = SIG_DFL;
+  sigemptyset(&sa.sa_mask);
+  sigaction(sig, &sa, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  _exit(128 + sig);  // should the signal not end us after all
+}
+
+}  // namespace
+
+void ReplaceGuardSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = frp_Ending;
+  sigemptyset(&sa.sa_mask);
+  for (int other : kEndingSignals) sigaddset(&sa.sa_mask, other);
+  auto guard = [&sa](int sig) {
+    // A signal ignored at start (nohup) stays ignored; one with a handler
+    // of the program's own keeps it.
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL && (old.sa_flags & SA_SIGINFO) == 0)
+      sigaction(sig, &sa, nullptr);
+  };
+  for (int sig : kEndingSignals) guard(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) guard(sig);
 }
 
 void ReplaceRemoveAbandoned(std::string_view directory) {

@@ -21,7 +21,7 @@ enum class ReplaceCause : uint8_t {
   kReadOnly,         // the directory lies on a write-protected file system
   kDiskFull,         // no room left on the disk (or over the quota)
   kDirectoryOfName,  // a directory has the file's name
-  kNoPermission,     // the directory may not be written
+  kNoPermission,     // the directory or the file may not be written
   kOther,            // any other host error
 };
 
@@ -43,6 +43,8 @@ struct FileReplacement {
 // Starts replacing name (a plain name; one with "/" is refused with 3, path
 // not found) in directory ("" is the current directory). An existing file of
 // that name is matched without regard to case and keeps its permission bits;
+// one whose mode forbids writing (no write bit at all, or none for us) is
+// refused with 5, access denied, and left as it is;
 // a new file gets the mode the umask gives. A symbolic link of that name is
 // replaced by the file, its target left alone. 0 or a DOS error, with the
 // cause in r.
@@ -59,6 +61,12 @@ void DosReplaceAbandon(FileReplacement* r);
 // Async-signal-safe: removes the temporary file of a replacement under way,
 // if there is one. The signal handlers call it.
 void ReplaceRemoveTemporary();
+
+// For a program without handlers of its own (the readers' terminal has
+// them): every signal whose default action ends the process (but SIGPIPE)
+// removes the temporary file under way, and the process then dies of it. A
+// signal that is ignored or has a handler already is left as it is.
+void ReplaceGuardSignals();
 
 // Removes this user's temporary files of replacements in directory ("" the
 // current one) whose process is gone.

@@ -605,6 +605,63 @@ TEST_F(CliTest, JsonWritesPathsAsTheHostsBytesAndTextAsCharacters) {
   EXPECT_EQ(lines.out, "{\"label\":\"1998-03-1000-001\",\"line\":1,\"text\":\" Tab\\there ESC \\u001b[2J \xC3\xA4\"}\n");
 }
 
+// A target that may not be written is named on standard error with the
+// reason, status 2, and stays as it was: a write-protected file (for root
+// too, as the readers refuse it), a directory of the name.
+TEST_F(CliTest, ExportLeavesATargetThatMayNotBeWrittenAsItWas) {
+  struct Case {
+    const char* what;
+    mode_t mode;  // of the user's file; 0: a directory of the name
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"read-only file", 0444, "Permission denied"},
+      {"file only its owner may read", 0400, "Permission denied"},
+      {"directory of the name", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("ro");
+    std::filesystem::create_directory("ro");
+    const std::string kept = c.mode == 0 ? "ro/03971000.005/notes" : "ro/03971000.005";
+    if (c.mode == 0) std::filesystem::create_directory("ro/03971000.005");
+    dir()->Write(kept, "the user's notes");
+    if (c.mode != 0) chmod(kept.c_str(), c.mode);
+    const CliResult r = RunWirlo({"export", "--to", "ro", "1997-03-1000-005"});
+    EXPECT_EQ(r.status, kCliError);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("ro/03971000.005"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(dir()->Read(kept), "the user's notes");
+    struct stat st {};
+    ASSERT_EQ(stat(kept.c_str(), &st), 0);
+    if (c.mode != 0) {
+      EXPECT_EQ(st.st_mode & 07777, c.mode);
+    }
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator("ro")) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"03971000.005"}) << "no temporary file left";
+  }
+  std::filesystem::remove_all("ro");
+}
+
+// The real program ended by a signal in the middle of an export: a file
+// size limit below the long walkthrough's 4096 lines sends SIGXFSZ while
+// the hidden file is written. It goes with the program, which dies of the
+// signal, and the user's old file stays.
+TEST_F(CliTest, ExportEndedByASignalLeavesNoHiddenFile) {
+  std::filesystem::create_directory("sig");
+  dir()->Write("sig/03973310.001", "the user's notes");
+  const std::string cmd = "ulimit -c 0; ulimit -f 8; exec '" WIRLO_CLI_BINARY "' export --to sig 1997-03-3310-001 >/dev/null 2>&1";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator("sig")) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"03973310.001"});
+  EXPECT_EQ(dir()->Read("sig/03973310.001"), "the user's notes");
+}
+
 // The real program, its output piped on as into less: UTF-8 glyphs for every
 // byte of the post, no control byte but the line ends, the line feed of
 // column 2 a blank.

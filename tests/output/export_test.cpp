@@ -196,15 +196,18 @@ TEST_F(ExportTest, FailuresShowTheCauseKeepTheOldFileAndLeaveNoPartialFile) {
     DosFault fault;
     std::string message;  // "" for the run-time error report
     int code;
+    mode_t mode;  // of the old file; 0: a directory has its name
   };
   const Case cases[] = {
-      {"full disk", DosFault{DosOp::kWrite, 0, kDosDiskWriteError}, "Export unmöglich: Datenträger voll!", 0},
+      {"full disk", DosFault{DosOp::kWrite, 0, kDosDiskWriteError}, "Export unmöglich: Datenträger voll!", 0,
+       0644},
       {"directory not writable", DosFault{DosOp::kCreate, 0, kDosAccessDenied},
-       "Export unmöglich: keine Schreibberechtigung!", 0},
+       "Export unmöglich: keine Schreibberechtigung!", 0, 0644},
       {"closing fails", DosFault{DosOp::kClose, 1, kDosDiskWriteError}, "Export unmöglich: Datenträger voll!",
-       0},
-      {"directory of the name", DosFault{}, "Export unmöglich: Verzeichnis gleichen Namens!", 0},
-      {"path gone", DosFault{DosOp::kCreate, 0, kDosPathNotFound}, "", kDosPathNotFound},
+       0, 0644},
+      {"directory of the name", DosFault{}, "Export unmöglich: Verzeichnis gleichen Namens!", 0, 0},
+      {"write-protected file", DosFault{}, "Export unmöglich: keine Schreibberechtigung!", 0, 0444},
+      {"path gone", DosFault{DosOp::kCreate, 0, kDosPathNotFound}, "", kDosPathNotFound, 0644},
   };
   for (const Edition* e : {&kMultiEdition, &kSingleEdition}) {
     for (const Case& c : cases) {
@@ -212,12 +215,13 @@ TEST_F(ExportTest, FailuresShowTheCauseKeepTheOldFileAndLeaveNoPartialFile) {
       InstallHeadless();
       UseEdition(*e);
       Issue("1997-03", {std::string(3000, 'w') + "\x1a"});
-      const bool as_directory = c.fault.op == DosOp::kNone;
+      const bool as_directory = c.mode == 0;
       if (as_directory) {
         std::filesystem::create_directory(dir()->path() + "/03971000.005");
         dir()->Write("03971000.005/inside", "old contents");
       } else {
         dir()->Write("03971000.005", "old contents");
+        chmod((dir()->path() + "/03971000.005").c_str(), c.mode);
       }
       const std::string kept = as_directory ? "03971000.005/inside" : "03971000.005";
       // The text is prepared beforehand, so that the failure hits the export

@@ -1,6 +1,8 @@
 #include "platform/file_replace.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,7 +70,7 @@ TEST_F(FileReplaceTest, ModesLinksAndSpellingOfTheReplacedFile) {
       {"new file, umask 077", 077, -1, "", 0600},
       {"private file stays private", 022, 0600, "03971000.005", 0600},
       {"group-readable file stays so", 077, 0640, "03971000.005", 0640},
-      {"read-only file is replaced, still read-only", 022, 0444, "03971000.005", 0444},
+      {"write-only file stays so", 022, 0200, "03971000.005", 0200},
       {"link replaced, target kept", 022, -2, "03971000.005", 0644},
   };
   for (const Case& c : cases) {
@@ -104,6 +106,28 @@ TEST_F(FileReplaceTest, ModesLinksAndSpellingOfTheReplacedFile) {
   EXPECT_EQ(dir_.Read("here.txt"), "here");
 }
 
+// A file whose mode forbids writing is refused before anything is written,
+// for root too (as DOS refused a read-only file): the old file stays as it
+// was and no temporary file is left.
+TEST_F(FileReplaceTest, WriteProtectedFileIsNotReplaced) {
+  for (const mode_t mode : {0444, 0400, 0555, 0000}) {
+    SCOPED_TRACE(mode);
+    fs::remove_all("out");
+    fs::create_directory("out");
+    dir_.Write("out/03971000.005", "the user's notes");
+    chmod("out/03971000.005", mode);
+    FileReplacement r;
+    EXPECT_EQ(DosReplaceBegin("out", "03971000.005", &r), kDosAccessDenied);
+    EXPECT_EQ(r.cause, ReplaceCause::kNoPermission);
+    EXPECT_EQ(r.host_error, EACCES);
+    DosReplaceAbandon(&r);
+    EXPECT_EQ(dir_.Read("out/03971000.005"), "the user's notes");
+    EXPECT_EQ(ModeOf("out/03971000.005"), mode);
+    EXPECT_EQ(Names("out"), std::vector<std::string>{"03971000.005"});
+  }
+  fs::remove_all("out");
+}
+
 // While the file is written its temporary file lies beside it, named after
 // the file and this process; the handlers' removal takes it away, and what
 // the replacement does afterwards leaves the old file alone.
@@ -122,6 +146,46 @@ TEST_F(FileReplaceTest, TemporaryFileCarriesThePidAndGoesWithTheSignalHandlersRe
   DosReplaceAbandon(&r);
   EXPECT_EQ(Names(dir_.path()), std::vector<std::string>{"03971000.005"});
   EXPECT_EQ(dir_.Read("03971000.005"), "old");
+}
+
+// A program without handlers of its own (wirlo) guards its replacements: a
+// signal that ends it in the middle of one removes the temporary file, and
+// the process dies of that signal; the old file stays as it was. A signal
+// ignored at the start stays ignored.
+TEST_F(FileReplaceTest, GuardedSignalsRemoveTheTemporaryFile) {
+  struct Case {
+    int sig;
+    bool ignored;
+  };
+  for (const Case c : {Case{SIGINT, false}, Case{SIGTERM, false}, Case{SIGHUP, false}, Case{SIGQUIT, false},
+                       Case{SIGXFSZ, false}, Case{SIGHUP, true}}) {
+    SCOPED_TRACE(std::to_string(c.sig) + (c.ignored ? " ignored" : ""));
+    dir_.Write("03971000.005", "old");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const struct rlimit no_core = {0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);  // SIGQUIT would leave a core file here
+      if (c.ignored) signal(c.sig, SIG_IGN);
+      ReplaceGuardSignals();
+      FileReplacement r;
+      if (DosReplaceBegin("", "03971000.005", &r) != kDosOk || DosReplaceWrite(&r, "half", 4) != kDosOk) _exit(3);
+      raise(c.sig);
+      _exit(DosReplaceCommit(&r) == kDosOk ? 7 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (c.ignored) {
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      EXPECT_EQ(WEXITSTATUS(status), 7);
+      EXPECT_EQ(dir_.Read("03971000.005"), "half");
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status)) << status;
+      EXPECT_EQ(WTERMSIG(status), c.sig);
+      EXPECT_EQ(dir_.Read("03971000.005"), "old");
+    }
+    EXPECT_EQ(Names(dir_.path()), std::vector<std::string>{"03971000.005"}) << "no temporary file left";
+  }
 }
 
 // A start removes the temporary files of processes that are gone, and
