@@ -2,7 +2,12 @@
 #include "cli/archive.h"
 
 #include <algorithm>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <charconv>
+#include <unordered_set>
+#include <cstring>
 
 #include "issue/dbf.h"
 #include "issue/post_names.h"
@@ -13,17 +18,65 @@
 
 namespace {
 
-std::string ar_DosReason(int err) {
+// What an entry that is no regular file is.
+std::string ar_KindReason(unsigned type) {
+  switch (type) {
+    case S_IFDIR:
+      return "a directory, not a regular file";
+    case S_IFIFO:
+      return "a FIFO, not a regular file";
+    case S_IFCHR:
+    case S_IFBLK:
+      return "a device, not a regular file";
+    case S_IFSOCK:
+      return "a socket, not a regular file";
+    default:
+      return "not a regular file";
+  }
+}
+
+// The host's reason, in the words of the other messages.
+std::string ar_HostReason(int error) {
+  switch (error) {
+    case ENOENT:
+      return "no such file";
+    case ENOTDIR:
+      return "no such file (a part of its path is no directory)";
+    case EACCES:
+    case EPERM:
+      return "permission denied";
+    case ELOOP:
+      return "too many levels of symbolic links";
+    case EMFILE:
+    case ENFILE:
+      return "too many open files";
+    case ENOMEM:
+      return "not enough memory";
+    case EIO:
+      return "input/output error while reading it";
+    default: {
+      std::string s = std::strerror(error);
+      if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z') s[0] = static_cast<char>(s[0] - 'A' + 'a');
+      return s;
+    }
+  }
+}
+
+std::string ar_Reason(int err, const HostWhy& why) {
+  if (why.type != 0 && why.type != S_IFREG) return ar_KindReason(why.type);
+  if (why.error != 0 && why.error != EINVAL) return ar_HostReason(why.error);
   switch (err) {
     case kDosFileNotFound:
     case kDosPathNotFound:
       return "no such file";
+    case kDosTooManyOpenFiles:
+      return "too many open files";
     case kDosAccessDenied:
       return "not a readable regular file";
     case kDosNotEnoughMemory:
-      return "not enough memory to read it whole";
+      return "not enough memory";
     default:
-      return "cannot be read (DOS error " + std::to_string(err) + ")";
+      return "cannot be read";
   }
 }
 
@@ -43,13 +96,40 @@ std::string ar_HeaderReason(const PostTableResult& r) {
   return "damaged";
 }
 
-// The first n bytes of a file (zeros where it is shorter), and its size.
-int ar_ReadStart(const std::string& name, uint8_t* out, std::size_t n, uint64_t* size) {
-  FilePieces f;
-  if (int err = OpenFilePieces(name, &f)) return err;
-  if (size != nullptr) *size = f.size;
+// The first n bytes of an open file (zeros where it is shorter).
+int ar_ReadStart(FilePieces& f, uint8_t* out, std::size_t n) {
   std::size_t got = 0;
-  return ReadFilePiece(f, out, n, &got);
+  return ReadFilePieceAt(f, 0, out, n, &got);
+}
+
+// The .DBF opened and its header judged against its size, before any
+// record is read: a file that claims more records than a table holds, or a
+// header beyond its end, costs nothing more.
+bool ar_OpenTable(const ArchiveIssue& issue, FilePieces& f, PostTableResult* r, std::string* problem) {
+  if (int err = OpenFilePieces(issue.dbf_path, &f)) {
+    *problem = FileProblem(issue.dbf_path, err, f.why);
+    return false;
+  }
+  uint8_t first[kDbfHeaderBytes] = {};
+  if (int err = ar_ReadStart(f, first, sizeof first)) {
+    *problem = FileProblem(issue.dbf_path, err, f.why);
+    return false;
+  }
+  DbfHeader h{};
+  // DOS sizes are 32 bits: a larger file is seen as its first 4 GB.
+  const auto size = static_cast<uint32_t>(std::min<uint64_t>(f.size, UINT32_MAX));
+  if (size >= kDbfHeaderBytes) DbfParseHeader(first, &h);
+  *r = JudgePostTable(h, size);
+  return true;
+}
+
+// An entry's directory and its name without extension, A to Z made small:
+// what two spellings of one DOS name share.
+std::string ar_FoldedKey(const HostTreeEntry& e) {
+  std::string key = e.dir + e.name.substr(0, e.name.size() - 4);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
 }
 
 bool ar_Judged(const ArchiveIssue& issue, const PostTableResult& r, std::string* problem) {
@@ -66,7 +146,9 @@ bool ar_Judged(const ArchiveIssue& issue, const PostTableResult& r, std::string*
 
 }  // namespace
 
-std::string FileProblem(const std::string& path, int err) { return ShownName(path) + ": " + ar_DosReason(err); }
+std::string FileProblem(const std::string& path, int err, const HostWhy& why) {
+  return ShownName(path) + ": " + ar_Reason(err, why);
+}
 
 Archive FindArchive(const std::string& dir, bool recursive) {
   Archive a;
@@ -77,22 +159,26 @@ Archive FindArchive(const std::string& dir, bool recursive) {
     if (DosSameName(ext, ".DBF")) dbfs.push_back(std::move(e));
     else if (DosSameName(ext, ".DBT")) dbts.push_back(std::move(e));
   }
-  for (std::size_t i = 0; i < dbfs.size(); ++i) {
-    const HostTreeEntry& e = dbfs[i];
-    // The same name in two spellings in one directory is one issue: the
-    // first (by byte order) is read, as DOS would find one file.
-    if (i > 0 && dbfs[i - 1].dir == e.dir && DosSameName(dbfs[i - 1].name, e.name)) continue;
+  // One pass over each list: a name in several spellings in one directory
+  // is one file, the first (by byte order) as DOS would find one, and each
+  // .DBF finds its .DBT by the folded name.
+  std::unordered_map<std::string, std::size_t> memo_of;
+  for (std::size_t i = 0; i < dbts.size(); ++i) memo_of.try_emplace(ar_FoldedKey(dbts[i]), i);
+  std::unordered_set<std::string> taken;
+  for (const HostTreeEntry& e : dbfs) {
+    if (!taken.insert(ar_FoldedKey(e)).second) continue;
     ArchiveIssue is;
     is.name = e.name.substr(0, e.name.size() - 4);
     is.folder = e.dir.empty() ? "" : e.dir.substr(0, e.dir.size() - 1);
     const std::string rel_dir = HostTreePath(a.dir, e.dir);
     is.dbf_path = HostTreePath(rel_dir, e.name);
-    if (!e.is_regular) is.problem = ShownName(is.dbf_path) + ": not a regular file";
-    for (const HostTreeEntry& m : dbts)
-      if (m.dir == e.dir && DosSameName(m.name.substr(0, m.name.size() - 4), is.name)) {
-        is.dbt_path = HostTreePath(rel_dir, m.name);
-        break;
-      }
+    if (!e.is_regular)
+      is.problem = ShownName(is.dbf_path) + ": " +
+                   (e.type != 0         ? ar_KindReason(e.type)
+                    : e.error == ENOENT ? "a symbolic link that leads nowhere"
+                                        : ar_HostReason(e.error));
+    if (const auto m = memo_of.find(ar_FoldedKey(e)); m != memo_of.end())
+      is.dbt_path = HostTreePath(rel_dir, dbts[m->second].name);
     if (is.problem.empty() && is.dbt_path.empty()) is.problem = ShownName(is.dbf_path) + ": no " + ShownName(is.name + ".DBT") + " beside it";
     a.issues.push_back(std::move(is));
   }
@@ -117,33 +203,63 @@ bool LoadIssue(const ArchiveIssue& issue, bool want_memo, bool want_dates, Loade
     *problem = issue.problem;
     return false;
   }
-  // The .DBF is needed only while the table is made: one buffer a thread.
-  thread_local FileBytes dbf;
-  if (int err = ReadFileBytes(issue.dbf_path, &dbf)) {
-    *problem = FileProblem(issue.dbf_path, err);
+  FilePieces dbf;
+  PostTableResult r{};
+  if (!ar_OpenTable(issue, dbf, &r, problem)) return false;
+  if (!ar_Judged(issue, r, problem)) return false;
+  FilePieces memo;
+  if (int err = OpenFilePieces(issue.dbt_path, &memo)) {
+    *problem = FileProblem(issue.dbt_path, err, memo.why);
     return false;
   }
-  uint32_t next_free = 0;
-  if (want_memo) {
-    if (int err = ReadFileBytes(issue.dbt_path, &out->memo)) {
-      *problem = FileProblem(issue.dbt_path, err);
-      return false;
-    }
-    next_free = DbtNextFree(out->memo.bytes());
-  } else {
-    uint8_t first[4] = {};
-    uint64_t size = 0;
-    if (int err = ar_ReadStart(issue.dbt_path, first, sizeof first, &size)) {
-      *problem = FileProblem(issue.dbt_path, err);
-      return false;
-    }
-    next_free = DbtNextFree({first, static_cast<std::size_t>(std::min<uint64_t>(size, sizeof first))});
+  uint8_t first[4] = {};
+  if (int err = ar_ReadStart(memo, first, sizeof first)) {
+    *problem = FileProblem(issue.dbt_path, err, memo.why);
+    return false;
   }
-  const PostTableResult r = ReadPostTable(dbf.bytes(), next_free, UsesOrderedInsertion(issue.name), &out->table,
-                                          out->order, [&](uint16_t, const uint8_t* rec, uint32_t len) {
-                                            if (want_dates) out->dates.push_back(DbfPostDate(rec, len));
-                                          });
-  return ar_Judged(issue, r, problem);
+  const uint32_t next_free = DbtNextFree({first, static_cast<std::size_t>(std::min<uint64_t>(memo.size, sizeof first))});
+
+  // The records in pieces of about 256 KB, each record whole; of a record
+  // longer than a few KB only its fields are read.
+  const DbfHeader& h = r.header;
+  const auto count = static_cast<uint16_t>(r.records);
+  out->table.resize(count);
+  if (want_dates) out->dates.reserve(count);
+  const uint32_t reclen = h.record_length;
+  const uint32_t wanted = reclen <= 4096 ? reclen : kMinRecordLength;
+  const uint32_t per_piece = reclen <= 4096 ? std::max<uint32_t>(1, (256u << 10) / reclen) : 1;
+  thread_local std::vector<uint8_t> piece;
+  piece.resize(static_cast<std::size_t>(per_piece) * reclen);
+  for (uint32_t r0 = 0; r0 < count; r0 += per_piece) {
+    const uint32_t n = std::min<uint32_t>(per_piece, count - r0);
+    const uint64_t at = h.header_length + static_cast<uint64_t>(r0) * reclen;
+    std::size_t got = 0;
+    const std::size_t want = reclen <= 4096 ? static_cast<std::size_t>(n) * reclen : wanted;
+    if (int err = ReadFilePieceAt(dbf, at, piece.data(), want, &got)) {
+      *problem = FileProblem(issue.dbf_path, err, dbf.why);
+      out->table.clear();
+      return false;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+      // A file that shrank meanwhile: the records beyond its end are blank.
+      const std::size_t from = static_cast<std::size_t>(i) * (reclen <= 4096 ? reclen : 0);
+      const auto len = static_cast<uint32_t>(got > from ? std::min<std::size_t>(got - from, wanted) : 0);
+      const uint8_t* rec = piece.data() + from;
+      TakePostRecord(out->table.data(), static_cast<uint16_t>(r0 + i), count, next_free, rec, len);
+      if (want_dates) out->dates.push_back(DbfPostDate(rec, len));
+    }
+  }
+  if (UsesOrderedInsertion(issue.name) && count > 1) OrderPostTable(out->table.data(), count, out->order);
+  if (want_memo) {
+    // As far as a post of the issue can reach, whatever the file claims.
+    uint64_t reach = 0;
+    for (const PostPlace& place : out->table) reach = std::max(reach, PostReach(place.h));
+    if (int err = ReadFileStart(memo, reach, &out->memo)) {
+      *problem = FileProblem(issue.dbt_path, err, memo.why);
+      return false;
+    }
+  }
+  return true;
 }
 
 bool CheckIssue(const ArchiveIssue& issue, std::string* problem) {
@@ -151,15 +267,16 @@ bool CheckIssue(const ArchiveIssue& issue, std::string* problem) {
     *problem = issue.problem;
     return false;
   }
-  uint8_t first[kDbfHeaderBytes] = {};
-  uint64_t size = 0;
-  if (int err = ar_ReadStart(issue.dbf_path, first, sizeof first, &size)) {
-    *problem = FileProblem(issue.dbf_path, err);
-    return false;
-  }
-  DbfHeader h{};
-  if (size >= kDbfHeaderBytes) DbfParseHeader(first, &h);
-  return ar_Judged(issue, JudgePostTable(h, static_cast<uint32_t>(std::min<uint64_t>(size, UINT32_MAX))), problem);
+  FilePieces dbf;
+  PostTableResult r{};
+  return ar_OpenTable(issue, dbf, &r, problem) && ar_Judged(issue, r, problem);
+}
+
+uint64_t PostReach(const PostHeader& p) {
+  // A count of 0 reads two blocks in the word search and runs on to the
+  // end of the text in the line rule: the most any post can reach.
+  const uint64_t start = static_cast<uint64_t>(p.memo_block) * kMemoBlockSize;
+  return p.block_count == 0 ? kMemoReach : start + static_cast<uint64_t>(p.block_count) * kMemoBlockSize;
 }
 
 bool ParseLabel(std::string_view label, PostName* out) {

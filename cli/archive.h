@@ -43,14 +43,25 @@ struct LoadedIssue {
 };
 
 // Reads issue i; false with *problem the reason ("1997-04.DBF: ...") when
-// the files are damaged or foreign. want_memo reads the .DBT whole; want_dates
-// keeps each record's date.
+// the files are damaged or foreign. The .DBF is judged by its header and size
+// first and then read in pieces. want_memo reads the .DBT as far as a post
+// of the issue reaches (PostReach), whatever the file's size claims;
+// want_dates keeps each record's date.
 bool LoadIssue(const ArchiveIssue& issue, bool want_memo, bool want_dates, LoadedIssue* out,
                std::string* problem);
 
-// "path: why": the reason a DOS error number gives for a file that could
-// not be opened or read.
-std::string FileProblem(const std::string& path, int err);
+// "path: why" for a file that could not be opened or read: the host's
+// reason (permission denied, a FIFO, not a regular file, too many open
+// files ...), else the DOS error's.
+std::string FileProblem(const std::string& path, int err, const HostWhy& why = {});
+
+// The most of a memo file any post can reach: from a block number of 16
+// bits, a count of 16 bits (or, for a count of 0, the line rule's run to the
+// end of the text, stopped there).
+constexpr uint64_t kMemoReach = (65535ull + 65535ull) * 512;
+// Where the reach of a post's text ends in its memo file: its block_count
+// blocks from memo_block on, kMemoReach for a count of 0.
+uint64_t PostReach(const PostHeader& p);
 
 // The same judgement of the .DBF from its header alone, for an issue whose
 // posts need not be read.

@@ -306,7 +306,7 @@ void CliRun::Write(const std::string& text) {
 }
 
 std::string PostLine(const std::string& issue, const PostHeader& p, bool utf8) {
-  std::string label = PostLabel(issue, p);
+  std::string label = issue + "-" + PostNumberText(p.category, p.post_number);
   label.resize(std::max<std::size_t>(label.size(), 16), ' ');
   std::string type(PostTypeWord(p.post_type));
   if (type.empty()) type = TypeLetter(p.post_type);
@@ -320,11 +320,11 @@ std::string PostLine(const std::string& issue, const PostHeader& p, bool utf8) {
 std::string PostJson(const std::string& issue, const ArchiveIssue& where, const PostHeader& p,
                      const std::string& date) {
   JsonLine j;
-  j.Host("label", PostLabel(issue, p)).Host("issue", issue).Host("file", where.dbf_path);
+  j.Host("label", ArchiveLabel(where, p)).Host("issue", issue).Host("file", where.dbf_path);
   j.Number("category", p.category).Number("number", p.post_number).Text("type", TypeByte(p.post_type));
   j.Text("pseudonym", Trimmed(Pseudonym(p))).Text("topic", Trimmed(Topic(p))).Number("blocks", p.block_count);
   j.Utf8OrNull("date", date);
-  if (p.post_type == 'A') j.Host("answers", ReferenceLabel(p));
+  if (p.post_type == 'A') j.Host("answers", ArchiveReferenceLabel(p));
   else j.Null("answers");
   return j.End();
 }
@@ -332,6 +332,11 @@ std::string PostJson(const std::string& issue, const ArchiveIssue& where, const 
 Archive OpenArchive(CliRun& run) {
   Archive a = FindArchive(run.o.dir, run.o.recursive);
   for (const std::string& d : a.problems) run.Problem(ShownName(d) + ": cannot read the directory");
+  // As the readers say it on their screen; nothing found, no error.
+  if (a.issues.empty() && a.problems.empty()) {
+    const std::string note = "wirlo: no issues (*.DBF with a *.DBT) in " + ShownName(a.dir) + "\n";
+    std::fwrite(note.data(), 1, note.size(), run.err);
+  }
   return a;
 }
 
@@ -348,14 +353,9 @@ std::vector<int> ChosenIssues(CliRun& run, const Archive& a) {
   }
   std::vector<bool> taken(a.issues.size(), false);
   for (const std::string& arg : run.o.args) {
-    const std::string_view name = IssueArgName(arg);
-    bool found = false;
-    for (std::size_t i = 0; i < a.issues.size(); ++i)
-      if (a.issues[i].name == name) {
-        found = true;
-        taken[i] = true;
-      }
-    if (!found) run.Problem(ShownName(arg) + ": no such issue in " + ShownName(a.dir));
+    const std::vector<int> named = NamedIssues(a, IssueArgName(arg));
+    for (int i : named) taken[static_cast<std::size_t>(i)] = true;
+    if (named.empty()) run.Problem(ShownName(arg) + ": no such issue in " + ShownName(a.dir));
   }
   for (std::size_t i = 0; i < a.issues.size(); ++i)
     if (taken[i]) chosen.push_back(static_cast<int>(i));

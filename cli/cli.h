@@ -68,6 +68,7 @@ int RunExport(CliRun& run);
 // bytes that are no UTF-8 are taken as code page 437 already. False, with
 // *error, for a character that code page 437 lacks.
 bool ArgCp437(std::string_view arg, std::string* out, std::string* error);
+// The post's line of list and grep; issue is the issue's label.
 std::string PostLine(const std::string& issue, const PostHeader& p, bool utf8);
 std::string PostJson(const std::string& issue, const ArchiveIssue& where, const PostHeader& p,
                      const std::string& date);

@@ -35,10 +35,10 @@ void gr_Found(const gr_Search& s, const ArchiveIssue& is, const LoadedIssue& l, 
               std::string* out) {
   const TextForm& form = s.o.form;
   if (s.o.labels_only) {
-    const std::string label = PostLabel(is.name, p);
+    const std::string label = ArchiveLabel(is, p);
     *out += form.json ? JsonLine().Host("label", label).End() : Shown(label, form.utf8) + "\n";
   } else if (s.o.line_numbers) {
-    const std::string label = PostLabel(is.name, p);
+    const std::string label = ArchiveLabel(is, p);
     const std::vector<std::string> lines = PostLines(l.memo.bytes(), p);
     for (std::size_t n = 0; n < lines.size(); ++n) {
       if (!s.word.empty() && !gr_LineHolds(s, lines[n])) continue;
@@ -50,7 +50,7 @@ void gr_Found(const gr_Search& s, const ArchiveIssue& is, const LoadedIssue& l, 
   } else if (form.json) {
     *out += PostJson(is.name, is, p, l.dates[p.record_index]);
   } else {
-    *out += PostLine(is.name, p, form.utf8);
+    *out += PostLine(is.label, p, form.utf8);
   }
 }
 
@@ -60,7 +60,7 @@ std::string gr_Count(const gr_Search& s, const ArchiveIssue& is, std::size_t fou
                              .Host("file", is.dbf_path)
                              .Number("count", static_cast<int64_t>(found))
                              .End()
-                       : Shown(is.name, s.o.form.utf8) + ":" + std::to_string(found) + "\n";
+                       : Shown(is.label, s.o.form.utf8) + ":" + std::to_string(found) + "\n";
 }
 
 gr_Issue gr_SearchIssue(const gr_Search& s, const ArchiveIssue& is) {
@@ -73,8 +73,9 @@ gr_Issue gr_SearchIssue(const gr_Search& s, const ArchiveIssue& is) {
     return r;
   }
   if (!s.word.empty()) {
-    if (int err = FileHoldsWord(is.dbt_path, s.word, s.o.ignore_case, &may_hold)) {
-      r.problem = FileProblem(is.dbt_path, err);
+    HostWhy why;
+    if (int err = FileHoldsWord(is.dbt_path, s.word, s.o.ignore_case, &may_hold, &why)) {
+      r.problem = FileProblem(is.dbt_path, err, why);
       return r;
     }
   }
@@ -144,7 +145,7 @@ int RunGrep(CliRun& run) {
   CliOptions adjusted = run.o;
   const bool criteria = !adjusted.pseudonym.empty() || !adjusted.topic.empty() || adjusted.infos || adjusted.fragen ||
                         adjusted.antworten || adjusted.answers_to != 0;
-  if (criteria && !adjusted.word.empty() && FindArchiveIssue(a, IssueArgName(adjusted.word)) >= 0) {
+  if (criteria && !adjusted.word.empty() && !NamedIssues(a, IssueArgName(adjusted.word)).empty()) {
     adjusted.args.insert(adjusted.args.begin(), adjusted.word);
     adjusted.word.clear();
   }

@@ -35,7 +35,7 @@ std::string ls_Summary(const ArchiveIssue& is, const LoadedIssue& l, const TextF
         .Utf8OrNull("first_date", first)
         .Utf8OrNull("last_date", last)
         .End();
-  return ls_Padded(Shown(is.name, form.utf8), 10, false) + "  " + ls_Padded(std::to_string(l.table.size()), 5, true) +
+  return ls_Padded(Shown(is.label, form.utf8), 10, false) + "  " + ls_Padded(std::to_string(l.table.size()), 5, true) +
          "  " + ls_Padded(first.empty() ? "-" : first, 10, false) + "  " +
          ls_Padded(last.empty() ? "-" : last, 10, false) + "  " + Shown(is.dbf_path, form.utf8) + "\n";
 }
@@ -44,7 +44,7 @@ std::string ls_Posts(const ArchiveIssue& is, const LoadedIssue& l, const TextFor
   std::string out;
   for (const PostPlace& place : l.table) {
     const PostHeader& p = place.h;
-    out += form.json ? PostJson(is.name, is, p, l.dates[p.record_index]) : PostLine(is.name, p, form.utf8);
+    out += form.json ? PostJson(is.name, is, p, l.dates[p.record_index]) : PostLine(is.label, p, form.utf8);
   }
   return out;
 }

@@ -16,12 +16,12 @@ bool FindLabel(CliRun& run, const Archive& a, const std::string& label, Labelled
     run.Problem(ShownName(label) + ": not a post label (ISSUE-CATEGORY-NUMBER, as 1997-03-1000-005)");
     return false;
   }
-  out->issue = FindArchiveIssue(a, name.issue);
+  std::string problem;
+  out->issue = LabelIssue(a, name.issue, &problem);
   if (out->issue < 0) {
-    run.Problem(ShownName(label) + ": no issue " + ShownName(name.issue) + " in " + ShownName(a.dir));
+    run.Problem(ShownName(label) + ": " + problem);
     return false;
   }
-  std::string problem;
   if (!LoadIssue(a.issues[static_cast<std::size_t>(out->issue)], true, false, &out->loaded, &problem)) {
     run.Problem(problem);
     return false;
@@ -29,7 +29,8 @@ bool FindLabel(CliRun& run, const Archive& a, const std::string& label, Labelled
   const auto count = static_cast<uint16_t>(out->loaded.table.size());
   out->index = FindPostIn(out->loaded.table.data(), count, name.category, name.number);
   if (out->index == kNoPostFound) {
-    run.Problem(ShownName(label) + ": issue " + ShownName(name.issue) + " has no post " + PostNumberText(name));
+    run.Problem(ShownName(label) + ": issue " + ShownName(a.issues[static_cast<std::size_t>(out->issue)].label) +
+                " has no post " + PostNumberText(name));
     return false;
   }
   return true;
@@ -45,7 +46,7 @@ bool sh_EachLabel(CliRun& run, const Archive& a, Each each) {
   for (const std::string& label : run.o.args) {
     LabelledPost lp;
     if (!FindLabel(run, a, label, &lp)) continue;
-    any = each(a.issues[static_cast<std::size_t>(lp.issue)].name, lp.loaded.table[lp.index].h,
+    any = each(a.issues[static_cast<std::size_t>(lp.issue)], lp.loaded.table[lp.index].h,
                lp.loaded.memo.bytes()) || any;
   }
   return any;
@@ -56,14 +57,14 @@ bool sh_EachLabel(CliRun& run, const Archive& a, Each each) {
 int RunShow(CliRun& run) {
   const Archive a = OpenArchive(run);
   bool first = true;
-  const bool any = sh_EachLabel(run, a, [&](const std::string& issue, const PostHeader& p,
+  const bool any = sh_EachLabel(run, a, [&](const ArchiveIssue& is, const PostHeader& p,
                                             std::span<const uint8_t> memo) {
     const bool utf8 = run.o.form.utf8;
     // The viewer's header row from its seventh column, behind the label.
-    std::string title = ViewerTitle(issue, p);
+    std::string title = ViewerTitle(is.name, p);
     title.resize(std::max<std::size_t>(title.size(), 36), ' ');
     std::string text = first ? "" : "\n";
-    text += Shown(std::string(Trimmed(PostLabel(issue, p) + "  " + title + ViewerByline(p) + std::string(Pseudonym(p)))), utf8) + "\n";
+    text += Shown(std::string(Trimmed(ArchiveLabel(is, p) + "  " + title + ViewerByline(p) + std::string(Pseudonym(p)))), utf8) + "\n";
     for (const std::string& line : PostLines(memo, p)) text += Shown(line, utf8) + "\n";
     run.Write(text);
     first = false;
@@ -97,11 +98,11 @@ int RunExport(CliRun& run) {
   const std::string dir = run.o.to_dir == "." ? "" : run.o.to_dir;
   ReplaceRemoveAbandoned(dir);
   ReplaceGuardSignals();
-  const bool any = sh_EachLabel(run, a, [&](const std::string& issue, const PostHeader& p,
+  const bool any = sh_EachLabel(run, a, [&](const ArchiveIssue& is, const PostHeader& p,
                                             std::span<const uint8_t> memo) {
     // E-WIRLO's lines and name: what its E writes for this post.
     const ExportResult r =
-        WriteExportBytes(dir, ExportFileName(issue, p, true), PostLineBytes(memo, p.memo_block, p.block_count));
+        WriteExportBytes(dir, ExportFileName(is.name, p, true), PostLineBytes(memo, p.memo_block, p.block_count));
     const std::string path = dir.empty() ? r.file : dir + (dir.ends_with('/') ? "" : "/") + r.file;
     if (r.cause != ReplaceCause::kNone) {
       run.Problem(ShownName(path) + ": " + sh_Cause(r));

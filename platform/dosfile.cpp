@@ -88,7 +88,7 @@ void dos_Take(DosFile* f, int fd, std::string host) {
 // blocking mode; anything else is closed again and refused.
 // Opens host (a host name already) for reading as a regular file, back in
 // blocking mode; touches no state of this file.
-int dos_OpenRegular(const std::string& host, int* fd_out, uint64_t* size, int* host_error) {
+int dos_OpenRegular(const std::string& host, int* fd_out, uint64_t* size, int* host_error, unsigned* type = nullptr) {
   *fd_out = -1;
   *host_error = 0;
   // O_NONBLOCK: a FIFO named like an issue file must not hang the program;
@@ -99,8 +99,14 @@ int dos_OpenRegular(const std::string& host, int* fd_out, uint64_t* size, int* h
     return dos_FromErrno(errno, kDosFileNotFound);
   }
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) != 0) {
+    *host_error = errno;
+    close(fd);
+    return kDosAccessDenied;
+  }
+  if (!S_ISREG(st.st_mode)) {
     *host_error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (type != nullptr) *type = static_cast<unsigned>(st.st_mode & S_IFMT);
     close(fd);
     return kDosAccessDenied;
   }
@@ -172,9 +178,12 @@ int DosOpenRead(std::string_view name, DosFile* f) {
   return kDosOk;
 }
 
-int HostOpenRegular(std::string_view name, int* fd, uint64_t* size) {
+int HostOpenRegular(std::string_view name, int* fd, uint64_t* size, HostWhy* why) {
   int host_error = 0;
-  return dos_OpenRegular(DosHostName(name), fd, size, &host_error);
+  unsigned type = 0;
+  const int err = dos_OpenRegular(DosHostName(name), fd, size, &host_error, &type);
+  if (why != nullptr) *why = {host_error, type};
+  return err;
 }
 
 int DosCreateNew(std::string_view name, DosFile* f) {

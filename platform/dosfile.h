@@ -46,12 +46,20 @@ std::string DosHostName(std::string_view name);
 // under that name is refused with 5 (access denied) and never waited on.
 int DosOpenRead(std::string_view name, DosFile* f);
 
+// Why a host file could not be opened or read: the host's errno, or for an
+// entry that is no regular file its file type bits (S_IFMT of stat).
+struct HostWhy {
+  int error = 0;
+  unsigned type = 0;
+};
+
 // Opens an existing regular file for reading as DosOpenRead does (the name
 // matched without regard to case, a directory, FIFO or device refused with
 // 5 and never waited on) into a plain descriptor, with the file's size. It
 // touches no state of this file (no injected failure, no counts, no failure
-// note), so any thread may call it; the caller closes the descriptor.
-int HostOpenRegular(std::string_view name, int* fd, uint64_t* size);
+// note), so any thread may call it; the caller closes the descriptor. *why,
+// when given, says why it failed.
+int HostOpenRegular(std::string_view name, int* fd, uint64_t* size, HostWhy* why = nullptr);
 
 // Creates a new regular file for writing, exclusively: whatever is left
 // under the name (a file, a hard or symbolic link) is deleted first, and the

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <new>
 
 #include "platform/dosfile.h"
@@ -56,7 +57,8 @@ FilePieces::~FilePieces() {
 int OpenFilePieces(std::string_view name, FilePieces* f) {
   if (f->fd >= 0) close(f->fd);
   f->fd = -1;
-  return HostOpenRegular(name, &f->fd, &f->size);
+  f->why = {};
+  return HostOpenRegular(name, &f->fd, &f->size, &f->why);
 }
 
 int ReadFilePiece(FilePieces& f, void* buf, std::size_t n, std::size_t* got) {
@@ -65,7 +67,10 @@ int ReadFilePiece(FilePieces& f, void* buf, std::size_t n, std::size_t* got) {
   while (*got < n) {
     const ssize_t r = read(f.fd, p + *got, n - *got);
     if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return kDosDiskReadError;
+    if (r < 0) {
+      f.why = {errno, 0};
+      return kDosDiskReadError;
+    }
     if (r == 0) break;
     *got += static_cast<std::size_t>(r);
   }
@@ -78,27 +83,68 @@ int ReadFilePieceAt(FilePieces& f, uint64_t at, void* buf, std::size_t n, std::s
   while (*got < n) {
     const ssize_t r = pread(f.fd, p + *got, n - *got, static_cast<off_t>(at + *got));
     if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return kDosDiskReadError;
+    if (r < 0) {
+      f.why = {errno, 0};
+      return kDosDiskReadError;
+    }
     if (r == 0) break;
     *got += static_cast<std::size_t>(r);
   }
   return kDosOk;
 }
 
-int ReadFileBytes(std::string_view name, FileBytes* b) {
+int ReadFileStart(FilePieces& f, uint64_t n, FileBytes* b) {
+  b->size = 0;
+  // Room for what the file says it holds, and more as it comes.
+  std::size_t room = static_cast<std::size_t>(std::min<uint64_t>(n, std::max<uint64_t>(f.size, 4096)));
+  for (;;) {
+    if (room > b->capacity) {
+      FileBytes bigger;
+      if (fb_Allocate(room, &bigger) != kDosOk) {
+        f.why = {ENOMEM, 0};
+        return kDosNotEnoughMemory;
+      }
+      if (b->size > 0) std::memcpy(bigger.data.get(), b->data.get(), b->size);
+      bigger.size = b->size;
+      *b = std::move(bigger);
+    }
+    std::size_t got = 0;
+    const std::size_t want = std::min<std::size_t>(room, static_cast<std::size_t>(n)) - b->size;
+    if (int err = ReadFilePieceAt(f, b->size, b->data.get() + b->size, want, &got)) {
+      b->size = 0;
+      return err;
+    }
+    b->size += got;
+    if (got < want || b->size >= n) return kDosOk;
+    room = static_cast<std::size_t>(std::min<uint64_t>(n, static_cast<uint64_t>(room) * 2));
+  }
+}
+
+int ReadFileBytes(std::string_view name, FileBytes* b, HostWhy* why) {
   b->size = 0;
   FilePieces f;
-  if (int err = OpenFilePieces(name, &f)) return err;
+  HostWhy ignored;
+  if (why == nullptr) why = &ignored;
+  if (int err = OpenFilePieces(name, &f)) {
+    *why = f.why;
+    return err;
+  }
   const auto want = static_cast<std::size_t>(f.size);
   if (want > b->capacity) {
     b->data.reset();
     b->capacity = 0;
-    if (int err = fb_Allocate(want, b)) return err;
+    if (int err = fb_Allocate(want, b)) {
+      *why = {ENOMEM, 0};
+      return err;
+    }
   }
   // A file that shrinks meanwhile ends where the read ends; one that grows
   // is read as far as it was long.
   std::size_t got = 0;
-  if (int err = ReadFilePiece(f, b->data.get(), want, &got)) return err;
+  if (int err = ReadFilePiece(f, b->data.get(), want, &got)) {
+    *why = f.why;
+    return err;
+  }
   b->size = got;
   return kDosOk;
 }

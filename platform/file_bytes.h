@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/dosfile.h"
+
 // Gives back a buffer of FileBytes: an allocation, or a mapping of length
 // bytes.
 struct FileBufferFree {
@@ -27,12 +29,18 @@ struct FileBytes {
 // Reads an existing regular file whole into b (opened as DosOpenRead opens
 // it: a directory, FIFO or device is refused with 5 and never waited on).
 // The answer is a DOS error number; b->size is 0 after an error.
-int ReadFileBytes(std::string_view name, FileBytes* b);
+int ReadFileBytes(std::string_view name, FileBytes* b, HostWhy* why = nullptr);
+
+struct FilePieces;
+// The first n bytes of an open file, or as many as it holds (read to its
+// end, whatever its size said), into b's reused buffer.
+int ReadFileStart(FilePieces& f, uint64_t n, FileBytes* b);
 
 // A file open for reading piece by piece; closed when it goes.
 struct FilePieces {
   int fd = -1;
   uint64_t size = 0;  // the file's size when it was opened
+  HostWhy why;        // why the last open or read failed
 
   FilePieces() = default;
   ~FilePieces();

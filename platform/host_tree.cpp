@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -49,11 +50,11 @@ void ht_Enter(ht_Walk& w, const std::string& start, const std::string& rel) {
     const std::string path = dir + "/" + e->d_name;
     struct stat st {};
     const bool ok = stat(path.c_str(), &st) == 0;  // a link counts as what it leads to
-    if (ok && S_ISDIR(st.st_mode)) {
-      if (w.recursive) subdirs.push_back(rel + e->d_name + "/");
-      continue;
-    }
-    if (DosPatternMatch(w.pattern, n)) here.push_back({rel, std::string(n), ok && S_ISREG(st.st_mode)});
+    const int error = ok ? 0 : errno;
+    if (ok && S_ISDIR(st.st_mode) && w.recursive) subdirs.push_back(rel + e->d_name + "/");
+    if (DosPatternMatch(w.pattern, n))
+      here.push_back({rel, std::string(n), ok && S_ISREG(st.st_mode), ok ? static_cast<unsigned>(st.st_mode & S_IFMT) : 0u,
+                      error});
   }
   closedir(d);
   std::sort(here.begin(), here.end(), [](const HostTreeEntry& a, const HostTreeEntry& b) { return a.name < b.name; });

@@ -11,11 +11,14 @@ struct HostTreeEntry {
   std::string dir;   // the directory below the starting one: "" for it, else "a/b/"
   std::string name;  // the entry's name in it
   bool is_regular;   // a regular file (after following a symbolic link)
+  unsigned type;     // its file type bits (S_IFMT of stat), 0 when it could not be looked at
+  int error;         // why it could not be looked at (errno of stat: a dangling link, a loop)
 };
 
 // The entries of dir whose names match a DOS pattern ("*.DBF", without
-// regard to case), every kind of entry but directories; with `recursive`
-// those of every subdirectory too. Symbolic links to directories are
+// regard to case), every kind of entry, directories too; with `recursive`
+// those of every subdirectory too (a directory whose name matches is both
+// found and entered). Symbolic links to directories are
 // followed, but every directory is entered once, so a link that leads back
 // up ends nowhere. Sorted by directory, then name. Directories that cannot
 // be read go into *unreadable.

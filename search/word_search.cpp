@@ -102,11 +102,14 @@ void FoldBytes(uint8_t* bytes, std::size_t n) {
   for (uint8_t* p = bytes; p != bytes + n; ++p) *p = kFolded[*p];
 }
 
-int FileHoldsWord(std::string_view name, std::string_view word, bool fold, bool* holds) {
+int FileHoldsWord(std::string_view name, std::string_view word, bool fold, bool* holds, HostWhy* why) {
   *holds = false;
   if (word.empty() || word.size() > kLongestSearchWord) return kDosOk;
   FilePieces f;
-  if (int err = OpenFilePieces(name, &f)) return err;
+  if (int err = OpenFilePieces(name, &f)) {
+    if (why != nullptr) *why = f.why;
+    return err;
+  }
   constexpr uint32_t kPiece = 64 * 1024;
   thread_local std::unique_ptr<uint8_t[]> buffer;
   if (!buffer) buffer = std::make_unique_for_overwrite<uint8_t[]>(kPiece + kLongestSearchWord);
@@ -114,7 +117,10 @@ int FileHoldsWord(std::string_view name, std::string_view word, bool fold, bool*
   std::size_t kept = 0;
   for (;;) {
     std::size_t got = 0;
-    if (int err = ReadFilePiece(f, buffer.get() + kept, kPiece, &got)) return err;
+    if (int err = ReadFilePiece(f, buffer.get() + kept, kPiece, &got)) {
+      if (why != nullptr) *why = f.why;
+      return err;
+    }
     if (got == 0) return kDosOk;
     uint8_t* const from = buffer.get() + kept;
     if (fold) FoldBytes(from, got);

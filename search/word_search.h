@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "issue/post_header.h"
+#include "platform/dosfile.h"
 
 // Opens the current issue's memo file by name, reads the part the selected
 // posts can reach into memory once, narrows the selection by g_criteria's
@@ -52,4 +53,5 @@ void FoldBytes(uint8_t* bytes, std::size_t n);
 // cache, each keeping the end of the one before, so that a word across two
 // pieces is found. No post of a memo file without the word can hold it, so
 // a search skips such an issue without reading its posts. 0 or a DOS error.
-int FileHoldsWord(std::string_view name, std::string_view word, bool fold, bool* holds);
+// *why, when given, says why the file could not be opened or read.
+int FileHoldsWord(std::string_view name, std::string_view word, bool fold, bool* holds, HostWhy* why = nullptr);

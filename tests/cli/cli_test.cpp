@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -295,13 +296,35 @@ TEST_F(CliTest, DamagedAndForeignIssuesAreNamedAndTheOthersStillRead) {
   dir()->Write("1997-07.DBT", "");
   dir()->Write("1997-08.DBF", BuildIssue({SamplePost{}}).dbf);
   ASSERT_EQ(mkfifo("1997-08.DBT", 0600), 0);  // a FIFO where the memo file belongs
-  const std::vector<std::string> reasons = {
+  std::filesystem::create_directory("1997-09.DBF");  // named like an issue, but a directory
+  const std::string good = BuildIssue({SamplePost{}}).dbf;
+  dir()->Write("1997-10.DBF", good);
+  std::filesystem::create_symlink("/proc/self/mem", "1997-10.DBT");  // opens, but every read fails
+  std::filesystem::create_symlink("nowhere.DBF", "1997-11.DBF");
+  dir()->Write("1997-11.DBT", "");
+  std::filesystem::create_symlink("1997-12.DBF", "1997-12.DBF");  // a loop
+  dir()->Write("1997-12.DBT", "");
+  dir()->Write("1998-01.DBF", good);
+  std::filesystem::create_symlink("/dev/zero", "1998-01.DBT");
+  std::vector<std::string> reasons = {
       "wirlo: 1997-04.DBF: records of 12 bytes, an issue's have at least 332: not an issue of the forum\n",
       "wirlo: 1997-05.DBF: too short for a dBASE header\n",
       "wirlo: 1997-06.dbf: no 1997-06.DBT beside it\n",
-      "wirlo: 1997-07.DBF: not a regular file\n",
-      "wirlo: 1997-08.DBT: not a readable regular file\n",
+      "wirlo: 1997-07.DBF: a FIFO, not a regular file\n",
+      "wirlo: 1997-08.DBT: a FIFO, not a regular file\n",
+      "wirlo: 1997-09.DBF: a directory, not a regular file\n",
+      "wirlo: 1997-10.DBT: input/output error while reading it\n",
+      "wirlo: 1997-11.DBF: a symbolic link that leads nowhere\n",
+      "wirlo: 1997-12.DBF: too many levels of symbolic links\n",
+      "wirlo: 1998-01.DBT: a device, not a regular file\n",
   };
+  // A memo file its reader may not read; root reads every file.
+  if (geteuid() != 0) {
+    dir()->Write("1998-02.DBF", good);
+    dir()->Write("1998-02.DBT", BuildIssue({SamplePost{}}).dbt);
+    ASSERT_EQ(chmod("1998-02.DBT", 0), 0);
+    reasons.push_back("wirlo: 1998-02.DBT: permission denied\n");
+  }
   const struct {
     std::vector<std::string> args;
     const char* out;
@@ -327,6 +350,17 @@ TEST_F(CliTest, DamagedAndForeignIssuesAreNamedAndTheOthersStillRead) {
   const CliResult show = RunWirlo({"show", "1997-01-1000-013"});
   EXPECT_EQ(show.status, kCliFound);
   EXPECT_EQ(show.err, "");
+  // A post whose memo file cannot be read is an error, not an empty text or
+  // an empty export file.
+  std::filesystem::create_directory("out");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"show", "1997-10-1000-001"}, {"export", "--to", "out", "1997-10-1000-001"}}) {
+    const CliResult r = RunWirlo(args);
+    EXPECT_EQ(r.status, kCliError) << args[0];
+    EXPECT_EQ(r.out, "") << args[0];
+    EXPECT_EQ(r.err, "wirlo: 1997-10.DBT: input/output error while reading it\n") << args[0];
+  }
+  EXPECT_TRUE(std::filesystem::is_empty("out"));
 }
 
 // Posts whose texts and memo blocks are wrong, as damaged files have them:
@@ -433,6 +467,90 @@ TEST_F(CliTest, RecursiveFindsTheIssuesOfNestedDirectoriesInIssueOrder) {
   EXPECT_EQ(thread.out.substr(0, 16), "1997-01-1000-008");
 }
 
+// Two year folders that each hold a 1997-01: output names the folder of
+// each, a label may name it, and a plain label that fits both is refused.
+TEST_F(CliTest, IssuesOfTheSameNameAreToldApartByTheirFolders) {
+  const auto archive = BuildSampleArchive();
+  ASSERT_TRUE(WriteInto("zek/a", archive[0].first, archive[0].second));
+  ASSERT_TRUE(WriteInto("zek/a", archive[1].first, archive[1].second));
+  ASSERT_TRUE(WriteInto("zek/b", archive[0].first, archive[0].second));
+  ASSERT_TRUE(WriteInto("zek", archive[2].first, archive[2].second));
+  const CliResult count = RunWirlo({"-r", "-C", "zek", "grep", "-c", "Modem"});
+  EXPECT_EQ(count.status, kCliFound) << count.err;
+  EXPECT_EQ(count.out, "a/1997-01:48\nb/1997-01:48\n1997-02:67\n1997-03:87\n");
+  const CliResult list = RunWirlo({"-r", "-C", "zek", "list"});
+  EXPECT_EQ(list.out.substr(0, list.out.find('\n')), "a/1997-01     265  1997-01-15  1997-01-15  zek/a/1997-01.DBF");
+  const CliResult labels = RunWirlo({"-r", "-C", "zek", "grep", "-l", "Modem", "1997-01"});
+  EXPECT_EQ(labels.out.substr(0, 19), "a/1997-01-1000-003\n");
+  EXPECT_NE(labels.out.find("\nb/1997-01-1000-003\n"), std::string::npos);
+  // Every label printed names its post again.
+  std::istringstream each(labels.out);
+  for (std::string label; std::getline(each, label);) {
+    const CliResult show = RunWirlo({"-r", "-C", "zek", "show", label});
+    ASSERT_EQ(show.status, kCliFound) << label << show.err;
+    EXPECT_EQ(show.out.substr(0, label.size() + 2), label + "  ");
+  }
+  const CliResult plain = RunWirlo({"-r", "-C", "zek", "show", "1997-01-1000-013"});
+  EXPECT_EQ(plain.status, kCliError);
+  EXPECT_EQ(plain.err,
+            "wirlo: 1997-01-1000-013: 1997-01 names 2 issues: zek/a/1997-01.DBF and zek/b/1997-01.DBF; name one "
+            "with its folder, as a/1997-01\n");
+  EXPECT_EQ(RunWirlo({"-r", "-C", "zek", "thread", "1997-01-1000-013"}).status, kCliError);
+  EXPECT_EQ(RunWirlo({"-r", "-C", "zek", "export", "--to", "zek", "1997-01-1000-013"}).status, kCliError);
+  // The chain of a/1997-02 goes back into a/1997-01, not into b's.
+  const CliResult thread = RunWirlo({"-r", "-C", "zek", "thread", "1997-03-1000-015"});
+  EXPECT_EQ(thread.out.substr(0, 18), "a/1997-01-1000-008");
+  EXPECT_EQ(RunWirlo({"-r", "-C", "zek", "thread", "b/1997-01-1000-014"}).out.substr(0, 20), "*b/1997-01-1000-014 ");
+  // An issue of the archive's own folder is ./NAME beside a folder's.
+  ASSERT_TRUE(WriteInto("zek", archive[0].first, archive[0].second));
+  const CliResult three = RunWirlo({"-r", "-C", "zek", "grep", "-c", "Modem", "1997-01"});
+  EXPECT_EQ(three.out, "./1997-01:48\na/1997-01:48\nb/1997-01:48\n");
+  EXPECT_EQ(RunWirlo({"-r", "-C", "zek", "show", "./1997-01-1000-013"}).status, kCliFound);
+  EXPECT_EQ(RunWirlo({"-C", "zek", "grep", "-c", "Modem", "1997-01"}).out, "1997-01:48\n");  // one without -r
+}
+
+// Damaged category and number fields give numbers of five digits (" -1"
+// is 65535): every label list and grep print names its post again for
+// show, export and thread.
+TEST_F(CliTest, EveryLabelPrintedIsTakenBackByShowExportAndThread) {
+  std::vector<SamplePost> posts(6);
+  for (std::size_t i = 0; i < posts.size(); ++i) {
+    posts[i].number = static_cast<uint16_t>(i + 1);
+    posts[i].text = "Post " + std::to_string(i);
+  }
+  IssueFiles f = BuildIssue(posts);
+  const struct {
+    uint32_t record, offset;
+    const char* field;
+  } damage[] = {
+      {0, 23, " -1"}, {1, 23, "-99"}, {2, 23, "$FF"}, {3, 18, "  -1"}, {4, 18, "$FFF"}, {5, 18, "   0"},
+  };
+  for (const auto& d : damage) f.dbf.replace(DbfRecordOffset(f.dbf, d.record) + d.offset, std::strlen(d.field), d.field);
+  ASSERT_TRUE(WriteInto("bad", "1998-05", f));
+  const CliResult list = RunWirlo({"-C", "bad", "list", "1998-05"});
+  const CliResult grep = RunWirlo({"-C", "bad", "grep", "-l", "Post"});
+  ASSERT_EQ(list.status, kCliFound) << list.err;
+  std::vector<std::string> labels;
+  std::istringstream lines(list.out);
+  for (std::string line; std::getline(lines, line);) labels.push_back(line.substr(0, line.find(' ')));
+  std::string from_grep;
+  for (const std::string& l : labels) from_grep += l + "\n";
+  EXPECT_EQ(grep.out, from_grep);
+  ASSERT_EQ(labels.size(), 6u);
+  for (const std::string& label : labels) {
+    SCOPED_TRACE(label);
+    const CliResult show = RunWirlo({"-C", "bad", "show", label});
+    ASSERT_EQ(show.status, kCliFound) << show.err;
+    EXPECT_EQ(show.out.substr(0, label.size() + 2), label + "  ");
+    EXPECT_EQ(RunWirlo({"-C", "bad", "export", "--to", "bad", label}).status, kCliFound);
+    const CliResult thread = RunWirlo({"-C", "bad", "thread", label});
+    ASSERT_EQ(thread.status, kCliFound) << thread.err;
+    EXPECT_EQ(thread.out.substr(0, label.size() + 1), "*" + label);
+  }
+  EXPECT_NE(list.out.find("1998-05-1000-65535 "), std::string::npos);
+  EXPECT_NE(list.out.find("1998-05-65535-004 "), std::string::npos);
+}
+
 TEST_F(CliTest, ExitStatusesAreGreps) {
   const std::string euro_error = "wirlo: " + QuotedName("\xE2\x82\xAC") + " has a character";
   const struct {
@@ -485,7 +603,8 @@ TEST_F(CliTest, ExitStatusesAreGreps) {
       {{"frobnicate"}, kCliError, "wirlo: unknown command frobnicate"},
       {{"list", "-x"}, kCliError, "wirlo: unknown option -x for list"},
       {{}, kCliError, "wirlo: a command is wanted"},
-      {{"-C", "empty", "list"}, kCliNone, ""},
+      {{"-C", "empty", "list"}, kCliNone, "wirlo: no issues (*.DBF with a *.DBT) in empty\n"},
+      {{"-C", "empty", "grep", "-c", "x"}, kCliNone, "wirlo: no issues (*.DBF with a *.DBT) in empty\n"},
       {{"-C", "nowhere", "grep", "x"}, kCliError, "wirlo: nowhere: cannot read the directory"},
       {{"--help"}, kCliFound, ""},
       {{"--version"}, kCliFound, ""},
