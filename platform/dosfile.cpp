@@ -3,7 +3,6 @@
 // without regard to case.
 #include "platform/dosfile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/host_dir.h"
 #include "platform/platform.h"
 
 DosFault g_dos_fault;
@@ -84,8 +84,6 @@ void dos_Take(DosFile* f, int fd, std::string host) {
   f->name = std::move(host);
 }
 
-// A newly opened descriptor goes into f only as a regular file, back in
-// blocking mode; anything else is closed again and refused.
 // Opens host (a host name already) for reading as a regular file, back in
 // blocking mode; touches no state of this file.
 int dos_OpenRegular(const std::string& host, int* fd_out, uint64_t* size, int* host_error, unsigned* type = nullptr) {
@@ -154,12 +152,13 @@ std::string DosHostName(std::string_view name) {
   struct stat st {};
   std::string exact = std::string(name);
   if (lstat(exact.c_str(), &st) == 0) return exact;
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return exact;
   std::vector<std::string> matches;
-  while (dirent* e = readdir(d))
-    if (DosSameName(e->d_name, base)) matches.emplace_back(e->d_name);
-  closedir(d);
+  {
+    HostDir d(dir.c_str());
+    if (!d.open()) return exact;
+    while (dirent* e = d.next())
+      if (DosSameName(e->d_name, base)) matches.emplace_back(e->d_name);
+  }
   if (matches.empty()) return exact;
   std::sort(matches.begin(), matches.end());
   return dir == "." && name.find('/') == std::string_view::npos ? matches.front()
@@ -308,9 +307,9 @@ bool DosPatternMatch(std::string_view p, std::string_view s) {
 
 std::vector<DosDirEntry> DosListDirectory(std::string_view pattern) {
   std::vector<DosDirEntry> out;
-  DIR* d = opendir(".");
-  if (d == nullptr) return out;
-  while (dirent* e = readdir(d)) {
+  HostDir d(".");
+  if (!d.open()) return out;
+  while (dirent* e = d.next()) {
     std::string_view n = e->d_name;
     if (n == "." || n == "..") continue;
     if (!DosPatternMatch(pattern, n)) continue;
@@ -318,7 +317,6 @@ std::vector<DosDirEntry> DosListDirectory(std::string_view pattern) {
     bool ok = lstat(e->d_name, &st) == 0;
     out.push_back(DosDirEntry{std::string(n), ok && S_ISDIR(st.st_mode), ok && S_ISREG(st.st_mode)});
   }
-  closedir(d);
   std::sort(out.begin(), out.end(),
             [](const DosDirEntry& a, const DosDirEntry& b) { return a.name < b.name; });
   return out;

@@ -4,7 +4,6 @@
 // fsync and rename failures of tests).
 #include "platform/file_replace.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/random.h>
@@ -15,6 +14,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/leftovers.h"
 
 namespace {
 
@@ -111,7 +112,8 @@ pid_t frp_PidOf(const char* name) {
   return static_cast<pid_t>(pid);
 }
 
-bool frp_ProcessGone(pid_t pid) { return pid == getpid() || (kill(pid, 0) != 0 && errno == ESRCH); }
+bool frp_Wanted(const struct stat& st) { return S_ISREG(st.st_mode); }
+void frp_Remove(int dir_fd, const char* name) { unlinkat(dir_fd, name, 0); }
 
 mode_t frp_NewFileMode() {
   const mode_t mask = umask(0);
@@ -299,17 +301,5 @@ void ReplaceGuardSignals() {
 }
 
 void ReplaceRemoveAbandoned(std::string_view directory) {
-  const std::string dir = directory.empty() ? std::string(".") : std::string(directory);
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return;
-  while (dirent* e = readdir(d)) {
-    const pid_t pid = frp_PidOf(e->d_name);
-    if (pid <= 0 || !frp_ProcessGone(pid)) continue;
-    struct stat st {};
-    if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_uid != geteuid())
-      continue;
-    unlinkat(dirfd(d), e->d_name, 0);
-  }
-  closedir(d);
+  RemoveLeftovers(std::string(directory), {frp_PidOf, frp_Wanted, frp_Remove});
 }

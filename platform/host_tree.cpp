@@ -1,7 +1,6 @@
 // The walk of a directory tree and the locale's charset.
 #include "platform/host_tree.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 
 #include "platform/dosfile.h"
 #include "platform/host_charset.h"
+#include "platform/host_dir.h"
 
 std::string HostTreePath(const std::string& dir, std::string_view name) {
   if (dir.empty() || dir == ".") return std::string(name);
@@ -37,14 +37,14 @@ void ht_Enter(ht_Walk& w, const std::string& start, const std::string& rel) {
     return;
   }
   if (!w.entered.insert({self.st_dev, self.st_ino}).second) return;  // entered already
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) {
+  HostDir d(dir.c_str());
+  if (!d.open()) {
     w.unreadable->push_back(dir);
     return;
   }
   std::vector<std::string> subdirs;
   std::vector<HostTreeEntry> here;
-  while (dirent* e = readdir(d)) {
+  while (dirent* e = d.next()) {
     const std::string_view n = e->d_name;
     if (n == "." || n == "..") continue;
     const std::string path = dir + "/" + e->d_name;
@@ -56,7 +56,6 @@ void ht_Enter(ht_Walk& w, const std::string& start, const std::string& rel) {
       here.push_back({rel, std::string(n), ok && S_ISREG(st.st_mode), ok ? static_cast<unsigned>(st.st_mode & S_IFMT) : 0u,
                       error});
   }
-  closedir(d);
   std::sort(here.begin(), here.end(), [](const HostTreeEntry& a, const HostTreeEntry& b) { return a.name < b.name; });
   w.found.insert(w.found.end(), here.begin(), here.end());
   std::sort(subdirs.begin(), subdirs.end());

@@ -3,9 +3,7 @@
 // g_dos_fault (a failing mkdir of tests).
 #include "platform/run_dir.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include <cstring>
 
 #include "platform/dosfile.h"
+#include "platform/leftovers.h"
 #include "platform/shown_name.h"
 #include "platform/temp_files.h"
 
@@ -51,42 +50,40 @@ pid_t rd_PidOf(const char* name) {
   return 0;
 }
 
-bool rd_ProcessGone(pid_t pid) {
-  // A directory under our own pid belongs to an earlier process that had it.
-  return pid == getpid() || (kill(pid, 0) != 0 && errno == ESRCH);
+// A run directory: made by mkdtemp, so private (0700).
+bool rd_Wanted(const struct stat& st) { return S_ISDIR(st.st_mode) && (st.st_mode & 077) == 0; }
+
+// Only the temporary files go: a directory holding anything else stays.
+void rd_Remove(int parent_fd, const char* name) {
+  const int fd = openat(parent_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  for (const TempFileEntry& t : TempFiles()) unlinkat(fd, t.name, 0);
+  close(fd);
+  unlinkat(parent_fd, name, AT_REMOVEDIR);  // fails, harmlessly, when more is in it
+}
+
+// Copies s into dst when it fits with its terminating zero.
+template <std::size_t N>
+bool rd_CopyInto(char (&dst)[N], const std::string& s) {
+  if (s.size() >= N) return false;
+  std::memcpy(dst, s.c_str(), s.size() + 1);
+  return true;
 }
 
 }  // namespace
 
-void RunDirRemoveAbandoned(const std::string& parent) {
-  DIR* d = opendir(parent.c_str());
-  if (d == nullptr) return;
-  while (dirent* e = readdir(d)) {
-    pid_t pid = rd_PidOf(e->d_name);
-    if (pid <= 0 || !rd_ProcessGone(pid)) continue;
-    struct stat st {};
-    if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_uid != geteuid() || (st.st_mode & 077) != 0)
-      continue;
-    int fd = openat(dirfd(d), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
-    for (const TempFileEntry& t : TempFiles()) unlinkat(fd, t.name, 0);
-    close(fd);
-    unlinkat(dirfd(d), e->d_name, AT_REMOVEDIR);  // fails, harmlessly, when more is in it
-  }
-  closedir(d);
-}
+void RunDirRemoveAbandoned(const std::string& parent) { RemoveLeftovers(parent, {rd_PidOf, rd_Wanted, rd_Remove}); }
 
 bool RunDirCreate(const char* program, std::string* why) {
   if (g_run_dir.path[0] != '\0') return true;
   const std::string parent = rd_Parent();
   RunDirRemoveAbandoned(parent);
-  std::string pattern = parent + "/" + rd_Prefix(program) + "-" + std::to_string(getpid()) + "-XXXXXX";
-  if (pattern.size() + 16 >= sizeof g_run_dir.path) {
-    *why = "the directory for temporary files has too long a name: " + ShownName(parent);
+  const std::string pattern = parent + "/" + rd_Prefix(program) + "-" + std::to_string(getpid()) + "-XXXXXX";
+  const std::string too_long = "the directory for temporary files has too long a name: " + ShownName(parent);
+  if (!rd_CopyInto(g_run_dir.path, pattern)) {
+    *why = too_long;
     return false;
   }
-  std::strcpy(g_run_dir.path, pattern.c_str());
   // mkdtemp makes it with mode 0700, under a name no one else has.
   int fault = 0;
   if (DosFaultHits(DosOp::kMkdir, &fault)) errno = EACCES;
@@ -98,8 +95,12 @@ bool RunDirCreate(const char* program, std::string* why) {
   g_run_dir.file_count = 0;
   for (const TempFileEntry& t : TempFiles()) {
     if (g_run_dir.file_count == kRunDirFiles) break;
-    std::string f = std::string(g_run_dir.path) + "/" + t.name;
-    std::strcpy(g_run_dir.files[g_run_dir.file_count++], f.c_str());
+    if (!rd_CopyInto(g_run_dir.files[g_run_dir.file_count++], std::string(g_run_dir.path) + "/" + t.name)) {
+      rmdir(g_run_dir.path);
+      g_run_dir.path[0] = '\0';
+      *why = too_long;
+      return false;
+    }
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +114,38 @@ TEST_F(RunDirTest, NoDirectoryWhereTheParentIsMissing) {
   EXPECT_NE(why.find(parent_ + "/missing"), std::string::npos) << why;
   EXPECT_EQ(g_run_dir.path[0], '\0');
   RunDirRemove();  // nothing to do
+}
+
+// The run directory's name is held in a fixed buffer: a name that fits to
+// its last byte is made and its files with it, one byte more is refused with
+// the reason and nothing made.
+TEST_F(RunDirTest, NamesUpToTheBufferAreMadeLongerOnesRefused) {
+  for (const std::size_t length : {sizeof g_run_dir.path - 1, sizeof g_run_dir.path}) {
+    SCOPED_TRACE(length);
+    // parent + "/ewirlo-PID-XXXXXX" is the directory's name.
+    const std::size_t tail = std::string("/ewirlo-").size() + std::to_string(getpid()).size() + 7;
+    std::string parent = parent_;
+    while (parent.size() + tail < length) parent += "/" + std::string(std::min<std::size_t>(100, length - tail - parent.size() - 1), 'd');
+    ASSERT_EQ(parent.size() + tail, length);
+    fs::create_directories(parent);
+    setenv("TMPDIR", parent.c_str(), 1);
+    std::string why;
+    const bool made = RunDirCreate("ewirlo", &why);
+    if (length < sizeof g_run_dir.path) {
+      ASSERT_TRUE(made) << why;
+      EXPECT_EQ(std::string(g_run_dir.path).size(), length);
+      EXPECT_EQ(g_run_dir.file_count, kRunDirFiles);
+      EXPECT_EQ(std::string(g_run_dir.files[0]), std::string(g_run_dir.path) + "/" + TempFiles()[0].name);
+      RunDirRemove();
+      g_run_dir = RunDirState{};
+    } else {
+      EXPECT_FALSE(made);
+      EXPECT_NE(why.find("too long a name"), std::string::npos) << why;
+      EXPECT_EQ(g_run_dir.path[0], '\0');
+    }
+    EXPECT_TRUE(fs::is_empty(parent));
+    fs::remove_all(parent_ + "/" + parent.substr(parent_.size() + 1, 100));
+  }
 }
 
 // The one mkdir of a run failing: the reason, no run directory, nothing
