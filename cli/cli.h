@@ -62,6 +62,7 @@ int RunGrep(CliRun& run);
 int RunShow(CliRun& run);
 int RunThread(CliRun& run);
 int RunExport(CliRun& run);
+int RunSite(CliRun& run);
 
 // Shared by the subcommands.
 // Text of an argument in code page 437: UTF-8 as typed in a UTF-8 terminal;

@@ -9,11 +9,12 @@ extern const CliCommand kGrepCommand;
 extern const CliCommand kShowCommand;
 extern const CliCommand kThreadCommand;
 extern const CliCommand kExportCommand;
+extern const CliCommand kSiteCommand;
 
 namespace {
 
 const CliCommand* const kCliCommands[] = {
-    &kListCommand, &kGrepCommand, &kShowCommand, &kThreadCommand, &kExportCommand,
+    &kListCommand, &kGrepCommand, &kShowCommand, &kThreadCommand, &kExportCommand, &kSiteCommand,
 };
 
 }  // namespace

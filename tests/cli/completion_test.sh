@@ -24,6 +24,8 @@ expect "wirlo grep --ty" "--type="
 expect "wirlo export --t" "--to="
 expect "wirlo -C list gr" "grep"  # a directory named as a command is no command
 expect "wirlo list 1997-0" "1997-01 1997-02 1997-03"
+expect "wirlo si" "site"
+expect "wirlo site /tmp/site 1997-0" "1997-01 1997-02 1997-03"
 expect "wirlo show 1997-0" "1997-01- 1997-02- 1997-03-"
 expect "wirlo -C . thread 1997-01-9000-00" "1997-01-9000-001 1997-01-9000-002 1997-01-9000-003 1997-01-9000-004 1997-01-9000-005 1997-01-9000-006 1997-01-9000-007 1997-01-9000-008 1997-01-9000-009"
 exit $status

@@ -1,0 +1,20 @@
+# Writes the site's stylesheet and script into a C++ source, so that wirlo
+# carries them and a site it writes is whole.
+#   cmake -DDIR=cli/site -DOUT=site_assets.cpp -DFILES="wirlo.css;wirlo.js" -P embed_site.cmake
+set(text "// Written by cmake/embed_site.cmake from ${DIR}; do not edit.\n#include \"cli/site.h\"\n\nnamespace {\n")
+set(rows "")
+set(n 0)
+foreach(name ${FILES})
+  file(READ ${DIR}/${name} content)
+  string(FIND "${content}" ")wirlo_asset\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${name} holds the raw string's end mark")
+  endif()
+  string(APPEND text "const char kAsset${n}[] = R\"wirlo_asset(${content})wirlo_asset\";\n")
+  string(APPEND rows "      {\"${name}\", {kAsset${n}, sizeof kAsset${n} - 1}},\n")
+  math(EXPR n "${n} + 1")
+endforeach()
+string(APPEND text "\n}  // namespace\n\nstd::span<const SiteAsset> SiteAssets() {\n  static const SiteAsset kAssets[] = {\n${rows}  };\n  return kAssets;\n}\n")
+file(WRITE ${OUT}.new "${text}")
+file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.new)
