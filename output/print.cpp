@@ -121,6 +121,16 @@ void pr_Begin() {
 
 std::string pr_Topic(const PostHeader& h) { return std::string(Topic(h)); }
 
+// A text line as it goes to the printer. As UTF-8 text (a print command,
+// the spooler) the line feed that a CR LF leaves in column 2 goes out as the
+// blank the screen shows, so that one text line is one printed line; a PC
+// printer gets the bytes of the line file as they are.
+std::string pr_TextLine(std::string_view line) {
+  std::string out(line);
+  if (PrinterSendsUtf8()) BlankLineFeedColumn(out);
+  return out;
+}
+
 // The line file's lines, 80 characters each (the CR LF of every 82-byte
 // line is left out), handed one by one to print_line until it says stop.
 template <typename PrintLineFn>
@@ -167,7 +177,7 @@ void pr_PrintPostMulti(uint16_t post, bool from_viewer) {
   if (!from_viewer) PrepareText(post);
 
   pr_EachLine([](std::string_view line) {
-    PrintLine(line);
+    PrintLine(pr_TextLine(line));
     ++g_print.page_lines;
     ++g_print.printed_line_total;
     if (g_print.page_lines >= kMultiPageLines || g_print.printed_line_total >= kMultiPageLines) {
@@ -178,22 +188,28 @@ void pr_PrintPostMulti(uint16_t post, bool from_viewer) {
     return g_print.print_enabled;
   });
 
-  ClearRow(25, 0x0F);
   if (g_print.page_lines > 0) {
     PrintLine("\n\n");
     g_print.printed_line_total += 2;
   }
   // The printout is on paper before the question, as on a printer that
-  // prints as the bytes come: what the printer layer gathered goes now.
+  // prints as the bytes come: what the printer layer gathered goes now,
+  // and a print command must have taken it (or the dialog comes now, not
+  // at a later printout). "Druck  läuft" stays while the printer makes the
+  // program wait.
   if (g_print.print_enabled) pr_UntilThrough(PrinterFlush, PrinterFlush);
+  ClearRow(25, 0x0F);
   // Asked also after a give-up; nothing is sent then. J lets the page go,
   // and with it the print job; after N the next printout goes on on the
-  // same page, in the same job.
+  // same page, in the same job, so the printer must still be there to take
+  // it: a print command that has ended meanwhile brings up the dialog now.
   WriteAt(30, 25, "Seitenvorschub?  (J / N)");
   if (ReadYesNo()) {
     PrintString(std::string(1, kFormFeed));
     g_print.printed_line_total = 0;
     if (g_print.print_enabled) pr_EndJob();
+  } else if (g_print.print_enabled) {
+    pr_UntilThrough(PrinterFlush, PrinterFlush);
   }
 }
 
@@ -214,7 +230,7 @@ void pr_PrintPostSingle(uint16_t post) {
   }
   PrepareText(post);
   pr_EachLine([](std::string_view line) {
-    pr_Write(std::string(line) + "\r\n");
+    pr_Write(pr_TextLine(line) + "\r\n");
     if (++g_print.page_lines > kSinglePageLimit) {
       g_print.page_lines = 1;
       pr_Write(std::string(1, kFormFeed));

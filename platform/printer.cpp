@@ -64,7 +64,21 @@ bool hp_EndJob() {
   return true;
 }
 
-bool hp_Flush() { return true; }  // every byte is on paper at once
+// Every byte is on paper at once; a flush set to fail fails again on its
+// retry, until the failures given are used up.
+bool hp_Flush() {
+  HeadlessPrinter& p = g_headless_printer;
+  ++p.flush_calls;
+  if (p.good_flushes > 0) {
+    --p.good_flushes;
+    return true;
+  }
+  if (p.failing_flushes == 0) return true;
+  --p.failing_flushes;
+  return false;
+}
+
+bool hp_Utf8() { return g_headless_printer.utf8; }
 
 void hp_CancelJob() { g_headless_printer.job_cancels.push_back(g_headless_printer.bytes.size()); }
 
@@ -98,7 +112,7 @@ int PrinterRetryJob() { return g_printer.hooks.retry_job() ? 0 : kDosDeviceWrite
 void PrinterCancelJob() { g_printer.hooks.cancel_job(); }
 
 PrinterHooks HeadlessPrinterHooks() {
-  return PrinterHooks{hp_Test, hp_Print, hp_Status, hp_Flush, hp_EndJob, hp_EndJob, hp_CancelJob};
+  return PrinterHooks{hp_Test, hp_Print, hp_Status, hp_Flush, hp_EndJob, hp_EndJob, hp_CancelJob, hp_Utf8};
 }
 
 void InstallHeadlessPrinter() {

@@ -48,8 +48,12 @@ struct PrinterHooks {
   uint8_t (*status)();
   // What the printer layer has gathered of the job goes out now, within the
   // time-out (a file or a command gets the bytes in pieces of a few
-  // kilobytes and at every form feed). False when it did not go; flushing
-  // again retries.
+  // kilobytes and at every form feed), and a command's run has taken it:
+  // the flush waits, up to the time-out after the last byte it took, until
+  // the run has read every byte or has ended. A run that has ended while
+  // its job is open has failed, whatever its status: it cannot take what
+  // comes next. False when the bytes did not go or the run failed; flushing
+  // again retries (a failed run's job goes whole to a new run).
   bool (*flush)();
   // Ends the job: the rest goes out, and a command must end well within the
   // time-out. True when the job went through. A job that failed, or did not
@@ -61,6 +65,9 @@ struct PrinterHooks {
   // Gives the job up: its command and everything it started are stopped,
   // its bytes dropped.
   void (*cancel_job)();
+  // Whether the printout goes out as UTF-8 text (a print command, the
+  // spooler) rather than as the code page 437 bytes a PC printer takes.
+  bool (*utf8)();
 };
 
 struct PrinterState {
@@ -94,6 +101,7 @@ int PrinterFlush();
 int PrinterEndJob();
 int PrinterRetryJob();
 void PrinterCancelJob();
+inline bool PrinterSendsUtf8() { return g_printer.hooks.utf8(); }
 
 // The headless printer: records every byte it takes. It can be absent (the
 // printer test fails), and it can go off line once a given number of bytes
@@ -109,6 +117,10 @@ struct HeadlessPrinter {
   std::vector<std::size_t> job_ends;  // bytes.size() at every end of a job that went through
   std::vector<std::size_t> job_cancels;  // ... and at every cancel
   int failing_ends = 0;               // ends (and retries) still to fail
+  int good_flushes = 0;               // flushes that go through before the failing ones
+  int failing_flushes = 0;            // flushes still to fail after those
+  int flush_calls = 0;                // flushes asked
+  bool utf8 = false;                  // takes the printout as UTF-8 text
   int end_attempts = 0;               // ends and retries asked
   int tests = 0;                      // printer tests asked
   uint8_t test_time_out = 0;          // the BIOS time-out during the last test

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -316,7 +317,10 @@ bool hpr_Flush() {
                           ? (errno = EIO, -1)
                           : write(h.fd, h.bytes.data() + h.sent, h.bytes.size() - h.sent);
     if (w > 0) {
+      // The time-out is the printer's for each byte: a target that takes
+      // bytes slowly is waited for as long as it goes on taking them.
       h.sent += static_cast<std::size_t>(w);
+      waited = 0;
       continue;
     }
     if (w < 0 && errno == EINTR) continue;
@@ -342,6 +346,42 @@ bool hpr_Flush() {
   return true;
 }
 
+
+// Waits until the run has read every byte written into its pipe, or has
+// ended: the time-out runs from the last byte it read, so a run that reads
+// slowly is waited for as long as it goes on reading. A run that has ended
+// while its job is open failed, whatever its status: it cannot take what
+// comes next (the rest of the job, or its end). Left unread for the
+// time-out, the job is stalled: waited for once more on a retry. The first
+// looks come quickly, as a run that reads at once has the bytes in a moment.
+bool hpr_Settle() {
+  HostPrinterState& h = H();
+  if (h.job != HostPrinterState::kOpen) return h.job != HostPrinterState::kFailed;
+  int unread = hpr_Unread();
+  int waited = 0;
+  bool shown = false;
+  for (int slice_us = 250;; slice_us = std::min(2 * slice_us, kWaitSliceMs * 1000)) {
+    int st = 0;
+    if (hpr_Ended(h.pid, &st)) {
+      hpr_RunFailed();
+      return false;
+    }
+    const int now = hpr_Unread();
+    if (now == 0) break;
+    if (now < unread) waited = 0;
+    unread = now;
+    if (waited >= hpr_TimeOutMs() * 1000) {
+      h.stalled = true;
+      return false;
+    }
+    if (!shown) g_platform.present(kPresentWait);
+    shown = true;
+    usleep(static_cast<useconds_t>(slice_us));
+    waited += slice_us;
+  }
+  h.stalled = false;
+  return true;
+}
 
 // Whether the bytes gathered go out with byte c: at a form feed, at the
 // end of a line once enough has come, and at once to a device.
@@ -469,11 +509,10 @@ uint8_t hh_Status() {
       return h.stalled ? kOffLine : kReady;
     }
     case HostPrinterState::kCommand: {
-      // A run that has ended may have taken the job so far (it went through
-      // if nothing more comes); one that left bytes or failed has not.
+      // A status read comes before more bytes: a run that has ended while
+      // its job is open cannot take them, whatever its status.
       int st = 0;
-      if (h.job == HostPrinterState::kOpen && hpr_Ended(h.pid, &st) && (st != 0 || hpr_Unread() > 0))
-        hpr_RunFailed();
+      if (h.job == HostPrinterState::kOpen && hpr_Ended(h.pid, &st)) hpr_RunFailed();
       return h.job == HostPrinterState::kFailed || h.stalled ? kOffLine : kReady;
     }
     default:
@@ -484,9 +523,11 @@ uint8_t hh_Status() {
 bool hh_Flush() {
   HostPrinterState& h = H();
   // A job whose run failed goes whole to a new run: flushing again retries.
-  if (h.kind == HostPrinterState::kCommand && h.job == HostPrinterState::kFailed && !hpr_StartRun()) return false;
+  const bool command = h.kind == HostPrinterState::kCommand;
+  if (command && h.job == HostPrinterState::kFailed && !hpr_StartRun()) return false;
   if (h.fd < 0) return h.bytes.size() == h.sent;
-  return hpr_Flush();
+  // A command's run has the bytes once it has read them.
+  return hpr_Flush() && (!command || hpr_Settle());
 }
 
 bool hh_EndJob() {
@@ -523,6 +564,8 @@ void hh_CancelJob() {
   h.bytes.clear();
   h.sent = 0;
 }
+
+bool hh_Utf8() { return H().utf8; }
 
 }  // namespace
 
@@ -567,7 +610,7 @@ std::vector<std::string> SplitCommandWords(std::string_view s) {
 }
 
 PrinterHooks HostPrinterHooks() {
-  return PrinterHooks{hh_Test, hh_Print, hh_Status, hh_Flush, hh_EndJob, hh_RetryJob, hh_CancelJob};
+  return PrinterHooks{hh_Test, hh_Print, hh_Status, hh_Flush, hh_EndJob, hh_RetryJob, hh_CancelJob, hh_Utf8};
 }
 
 void InstallHostPrinter() {

@@ -137,6 +137,83 @@ TEST_F(PrintTest, FailedEndOfTheJobAsksInTheDialog) {
   }
 }
 
+// What the printer has gathered must have gone through before the
+// form-feed question, and after N the printer must still be there to take
+// the next printout on the same page: a flush that fails brings up the
+// dialog at once, before the question or on N, not at a later printout. W
+// flushes again, as often as the printer keeps failing; A gives the job up
+// (the question still comes, and nothing more is flushed).
+TEST_F(PrintTest, FailedFlushAsksBeforeTheQuestionAndOnN) {
+  struct Case {
+    const char* what;
+    int good_flushes;  // before the failing ones
+    int failing_flushes;
+    std::string typed;                 // typed ahead: the question's answer when the dialog comes on N
+    std::vector<std::string> answers;  // typed once each dialog has opened
+    int flush_calls;
+    bool given_up;
+  };
+  const Case cases[] = {
+      {"fails before the question, W", 0, 1, "", {"WN"}, 3, false},
+      {"fails every time, W three times, then A", 0, 4, "", {"W", "W", "W", "AN"}, 4, true},
+      {"fails on N, W", 1, 1, "N", {"W"}, 3, false},
+      {"fails on N, A", 1, 1, "N", {"A"}, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InstallHeadless();
+    Issue({Numbered(3)});
+    g_headless_printer.good_flushes = c.good_flushes;
+    g_headless_printer.failing_flushes = c.failing_flushes;
+    for (const std::string& a : c.answers) PushKeysAfterFlush(a);
+    ASSERT_EQ(Print(0, c.typed).kind, RunOutcome::kReturned);
+    EXPECT_EQ(g_headless.flushes, static_cast<int>(c.answers.size())) << "one dialog per answer";
+    EXPECT_EQ(g_headless_printer.flush_calls, c.flush_calls);
+    EXPECT_EQ(g_headless_printer.job_cancels.size(), c.given_up ? 1u : 0u);
+    EXPECT_EQ(g_print.print_enabled, !c.given_up);
+    EXPECT_TRUE(g_headless_printer.job_ends.empty()) << "N keeps the job open";
+    EXPECT_EQ(Printed(), QuestionHeader(14) + Join(0, 3) + "\n\n" + kEnd);
+  }
+
+  // The dialog stands before the question is written, with "Druck  läuft"
+  // still on row 25.
+  InstallHeadless();
+  Issue({Numbered(3)});
+  g_headless_printer.failing_flushes = 1;
+  ASSERT_EQ(Print(0).kind, RunOutcome::kWaitingForKey);
+  EXPECT_EQ(TextAt(34, 9, 13), "Druckerfehler");
+  EXPECT_EQ(TextAt(34, 25, 12), "Druck  läuft");
+  EXPECT_EQ(RowText(25).find("Seitenvorschub"), std::string::npos);
+}
+
+// Through a print command or the spooler (UTF-8 text) the line feed that a
+// CR LF leaves in column 2 goes out as the blank the screen shows, so that a
+// text line is one printed line; a PC printer (code page 437) gets the line
+// file's bytes. EWIRLO's lines hold no such line feed.
+TEST_F(PrintTest, LineFeedOfColumnTwoIsABlankInUtf8) {
+  for (const Edition* e : {&kMultiEdition, &kSingleEdition}) {
+    for (bool utf8 : {false, true}) {
+      SCOPED_TRACE(std::string(e->program_name) + (utf8 ? " utf-8" : " cp437"));
+      InstallHeadlessPrinter();
+      UseEdition(*e);
+      Issue({Numbered(3)});
+      g_headless_printer.utf8 = utf8;
+      ASSERT_EQ(Print(0, "N").kind, RunOutcome::kReturned);
+      const auto lines = Lines();
+      ASSERT_EQ(lines.size(), 3u);
+      const bool multi = e == &kMultiEdition;
+      EXPECT_EQ(lines[1][1] == '\n', multi) << "the line file keeps the byte";
+      std::string text;
+      for (std::string line : lines) {
+        if (utf8 && line[1] == '\n') line[1] = ' ';
+        text += line;
+      }
+      EXPECT_NE(Printed().find(text), std::string::npos);
+      EXPECT_EQ(Printed().find(" \nZeile") != std::string::npos, multi && !utf8);
+    }
+  }
+}
+
 // A 120-line info as the first printout: E-WIRLO feeds after the 56th and
 // the 114th line (pages after the first hold 58), EWIRLO after the 56th and
 // the 113th (its count starts again at 1).

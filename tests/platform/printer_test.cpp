@@ -1,6 +1,8 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -299,6 +301,65 @@ TEST_F(HostPrinterTest, RetrySendsTheWholeJobToANewRun) {
   EXPECT_EQ(PrinterFlush(), 0);
   EXPECT_EQ(PrinterEndJob(), 0);
   EXPECT_EQ(Jobs(), (std::vector<std::string>{"Seite 1"}));
+}
+
+// A flush waits until the run has read what it was sent, or has ended: a
+// run that ends without reading fails at that flush, whenever it ends, and
+// so does each new run a retry starts; a run that starts reading late is
+// waited for. A run that ends while its job is open (killed, or exited 0
+// before the end of the job) has failed at the next flush or status read,
+// and a retry sends the whole job to a new run.
+TEST_F(HostPrinterTest, FlushAndStatusSeeTheRunsEnd) {
+  auto runs = [this] {
+    const std::string log = dir()->Exists("runs") ? dir()->Read("runs") : "";
+    std::vector<std::string> pids;
+    std::istringstream in(log);
+    for (std::string pid; in >> pid;) pids.push_back(pid);
+    return pids;
+  };
+  auto ended = [](int pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) == 0;
+  };
+  const std::string page = "Seite 1\r\n";
+
+  Lpt1("|sh -c 'echo $$ >> runs; sleep 0.2; exit 1'");
+  ASSERT_EQ(PrinterDeviceTest(), 0);
+  EXPECT_TRUE(PrintAll(page));
+  for (std::size_t i = 1; i <= 3; ++i) {
+    EXPECT_EQ(PrinterFlush(), kDosDeviceWriteFault) << "run " << i;
+    EXPECT_EQ(runs().size(), i);
+  }
+  PrinterCancelJob();
+
+  Lpt1("|sh -c 'sleep 0.5; exec cat > job.$$'");
+  ASSERT_EQ(PrinterDeviceTest(), 0);
+  EXPECT_TRUE(PrintAll(page));
+  EXPECT_EQ(PrinterFlush(), 0) << "a run that reads late is waited for";
+  EXPECT_EQ(PrinterEndJob(), 0);
+  EXPECT_EQ(Jobs(), std::vector<std::string>{page});
+
+  std::filesystem::remove(dir()->path() + "/runs");
+  Lpt1("|sh -c 'echo $$ >> runs; exec cat > job.$$'");
+  ASSERT_EQ(PrinterDeviceTest(), 0);
+  EXPECT_TRUE(PrintAll(page));
+  EXPECT_EQ(PrinterFlush(), 0);
+  const int group = g_printer_job_group;
+  ASSERT_GT(group, 0);
+  kill(-group, SIGKILL);
+  ASSERT_TRUE(ended(group));
+  EXPECT_EQ(PrinterFlush(), kDosDeviceWriteFault) << "killed while the job was open";
+  EXPECT_EQ(PrinterFlush(), 0) << "the whole job to a new run";
+  EXPECT_EQ(PrinterEndJob(), 0);
+  ASSERT_EQ(runs().size(), 2u);
+  EXPECT_EQ(dir()->Read("job." + runs()[1]), page);
+
+  Lpt1("|true");
+  ASSERT_EQ(PrinterDeviceTest(), 0);
+  EXPECT_TRUE(PrintAll("x"));
+  ASSERT_TRUE(ended(g_printer_job_group));
+  EXPECT_FALSE(Selected(Service(2, 0))) << "exited 0 with the job open";
+  PrinterCancelJob();
 }
 
 // A file that stops taking bytes (here a FIFO whose reader reads nothing)
