@@ -18,23 +18,6 @@
 
 namespace {
 
-// What an entry that is no regular file is.
-std::string ar_KindReason(unsigned type) {
-  switch (type) {
-    case S_IFDIR:
-      return "a directory, not a regular file";
-    case S_IFIFO:
-      return "a FIFO, not a regular file";
-    case S_IFCHR:
-    case S_IFBLK:
-      return "a device, not a regular file";
-    case S_IFSOCK:
-      return "a socket, not a regular file";
-    default:
-      return "not a regular file";
-  }
-}
-
 // The host's reason, in the words of the other messages.
 std::string ar_HostReason(int error) {
   switch (error) {
@@ -63,7 +46,7 @@ std::string ar_HostReason(int error) {
 }
 
 std::string ar_Reason(int err, const HostWhy& why) {
-  if (why.type != 0 && why.type != S_IFREG) return ar_KindReason(why.type);
+  if (why.type != 0 && why.type != S_IFREG) return HostTypeReason(why.type);
   if (why.error != 0 && why.error != EINVAL) return ar_HostReason(why.error);
   switch (err) {
     case kDosFileNotFound:
@@ -174,7 +157,7 @@ Archive FindArchive(const std::string& dir, bool recursive) {
     is.dbf_path = HostTreePath(rel_dir, e.name);
     if (!e.is_regular)
       is.problem = ShownName(is.dbf_path) + ": " +
-                   (e.type != 0         ? ar_KindReason(e.type)
+                   (e.type != 0         ? HostTypeReason(e.type)
                     : e.error == ENOENT ? "a symbolic link that leads nowhere"
                                         : ar_HostReason(e.error));
     if (const auto m = memo_of.find(ar_FoldedKey(e)); m != memo_of.end())

@@ -138,7 +138,29 @@ bool DosFaultHits(DosOp op, int* code) { return dos_Faulted(op, code); }
 void DosNoteFailure(int dos_error, int host_error, std::string_view name) {
   g_dos_failure.dos_error = dos_error;
   g_dos_failure.host_error = host_error;
+  g_dos_failure.host_type = 0;
   g_dos_failure.name.assign(name);
+}
+
+std::string HostTypeReason(unsigned type) {
+  switch (type) {
+    case S_IFDIR:
+      return "a directory, not a regular file";
+    case S_IFIFO:
+      return "a FIFO, not a regular file";
+    case S_IFCHR:
+    case S_IFBLK:
+      return "a device, not a regular file";
+    case S_IFSOCK:
+      return "a socket, not a regular file";
+    default:
+      return "not a regular file";
+  }
+}
+
+std::string DosFailureReason() {
+  if (g_dos_failure.host_type != 0 && g_dos_failure.host_type != S_IFREG) return HostTypeReason(g_dos_failure.host_type);
+  return std::strerror(g_dos_failure.host_error);
 }
 
 std::string DosHostName(std::string_view name) {
@@ -171,8 +193,13 @@ int DosOpenRead(std::string_view name, DosFile* f) {
   if (dos_Faulted(DosOp::kOpen, &code)) return code;
   std::string host = DosHostName(name);
   int fd = -1, host_error = 0;
+  unsigned type = 0;
   uint64_t size = 0;
-  if (int err = dos_OpenRegular(host, &fd, &size, &host_error)) return dos_Fail(err, host_error, host);
+  if (int err = dos_OpenRegular(host, &fd, &size, &host_error, &type)) {
+    dos_Fail(err, host_error, host);
+    g_dos_failure.host_type = type;
+    return err;
+  }
   dos_Take(f, fd, std::move(host));
   return kDosOk;
 }

@@ -127,8 +127,14 @@ bool DosFaultHits(DosOp op, int* code);
 struct DosFailure {
   int dos_error = 0;
   int host_error = 0;
+  unsigned host_type = 0;  // S_IFIFO, S_IFCHR ...: the entry was no regular file
   std::string name;
 };
 extern DosFailure g_dos_failure;
+// Why the noted failure happened, in words: what the entry is when it is no
+// regular file ("a FIFO, not a regular file"), else the host's error.
+std::string DosFailureReason();
+// What an entry of that type (S_IFDIR, S_IFIFO ...) that is no regular file is.
+std::string HostTypeReason(unsigned type);
 // Notes a failure of a host file operation outside this file.
 void DosNoteFailure(int dos_error, int host_error, std::string_view name);

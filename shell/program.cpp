@@ -199,7 +199,7 @@ int RunProgram(const Edition& edition, int argc, char** argv, HostTerminal termi
     // What failed, in the words of the host, when a file operation did.
     if (g_dos_failure.host_error != 0 && g_dos_failure.dos_error == end.exit_code)
       std::fprintf(stderr, "%s: %s: %s\n", edition.command_name, ShownName(g_dos_failure.name).c_str(),
-                   std::strerror(g_dos_failure.host_error));
+                   DosFailureReason().c_str());
   }
   return end.exit_code;
 }

@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -220,6 +221,55 @@ TEST_F(ProgramTest, DirectoryOptionAndIssueWithItsDirectory) {
   EXPECT_EQ(Run(kSingleEdition, {"ewirlo", "nirgends/1997-01"}), 66);
   EXPECT_EQ(FakeTerminal::starts, 0);
   EXPECT_EQ(std::filesystem::current_path().string(), top);
+}
+
+// Issue files the host will not give as files: the run-time error report
+// with DOS error 5, and standard error names the file and what it is (or the
+// host's reason), not the EINVAL of a refused open.
+TEST_F(ProgramTest, IssueFilesThatAreNoFilesAreNamedWithWhatTheyAre) {
+  const std::string top = dir()->path();
+  const std::string samples = std::string(WIRLO_SOURCE_DIR) + "/samples/";
+  struct Case {
+    const char* what;
+    const char* dbf;  // "fifo", "dir", "loop", or a sample to copy
+    const char* dbt;  // "zero" (a link to /dev/zero), or a sample to copy
+    std::string err;
+  } cases[] = {
+      {"FIFO named like the .DBF", "fifo", "1997-01.DBT", "ewirlo: 1997-01.dbf: a FIFO, not a regular file\n"},
+      {"directory named like the .DBF", "dir", "1997-01.DBT", "ewirlo: 1997-01.dbf: a directory, not a regular file\n"},
+      {"link to itself as the .DBF", "loop", "1997-01.DBT", "ewirlo: 1997-01.dbf: Too many levels of symbolic links\n"},
+      {"the .DBT a link to /dev/zero", "1997-01.DBF", "zero", "ewirlo: 1997-01.dbt: a device, not a regular file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(chdir(top.c_str()), 0);
+    std::filesystem::remove_all("1997-01.dbf");
+    std::filesystem::remove_all("1997-01.dbt");
+    const std::string dbf = c.dbf;
+    if (dbf == "fifo") {
+      ASSERT_EQ(mkfifo("1997-01.dbf", 0644), 0);
+    } else if (dbf == "dir") {
+      std::filesystem::create_directory("1997-01.dbf");
+    } else if (dbf == "loop") {
+      std::filesystem::create_symlink("1997-01.dbf", "1997-01.dbf");
+    } else {
+      std::filesystem::copy_file(samples + dbf, "1997-01.dbf");
+    }
+    if (std::string(c.dbt) == "zero")
+      std::filesystem::create_symlink("/dev/zero", "1997-01.dbt");
+    else
+      std::filesystem::copy_file(samples + c.dbt, "1997-01.dbt");
+    InstallHeadless();
+    PushKeys("ab");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(kSingleEdition, {"ewirlo", "1997-01"}), 5);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Runtime error 5\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+  }
+  ASSERT_EQ(chdir(top.c_str()), 0);
+  std::filesystem::remove_all("1997-01.dbf");
+  std::filesystem::remove_all("1997-01.dbt");
 }
 
 // Names from the command line and the environment in the messages on
