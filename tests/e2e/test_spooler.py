@@ -281,6 +281,16 @@ def test_printouts_through_the_spooler(args):
             jobs = spooler.wait_completed(done)
             assert (spooler.page_image(jobs[-1]) == mine) == same
 
+    # The longest page of the program: many short posts on a page shared
+    # after N run to 75 lines; the README's |lp -o lpi=7 keeps them on one
+    # sheet of A4 and of Letter.
+    page = b"".join(b"%-79d|\r\n" % i for i in range(1, 76))
+    for media in ("A4", "Letter"):
+        spooler.check("lp", "-d", QUEUE, "-o", "lpi=7", "-o", "media=" + media, stdin=page)
+        done += 1
+        jobs = spooler.wait_completed(done)
+        assert spooler.pages(jobs[-1]) == 1, media
+
 
 def test_missing_queue(args):
     """|lp -d NOPE, a queue the scheduler does not have: lp ends at once
