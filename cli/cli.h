@@ -79,11 +79,13 @@ std::string_view IssueArgName(std::string_view arg);
 // The issues the ISSUE arguments name (all when none); unknown names are
 // problems.
 std::vector<int> ChosenIssues(CliRun& run, const Archive& a);
-// A post named by a label, its issue read with the memo file.
+// A post named by a label: its issue's table read, its memo file open
+// (read it with cli/memo_scan.h).
 struct LabelledPost {
   int issue = -1;
   LoadedIssue loaded;
   uint16_t index = 0;
+  FilePieces memo;
 };
 // False, with the problem reported, when the label is malformed or names
 // no post of the archive.

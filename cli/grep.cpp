@@ -7,19 +7,34 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/memo_scan.h"
 #include "cli/parallel.h"
+#include "issue/dbf.h"
+#include "issue/prepare_text.h"
 #include "issue/post_names.h"
 #include "search/criteria.h"
 #include "search/word_search.h"
 
 namespace {
 
+// A post found whose output the writer makes itself (see gr_kHeldText):
+// what it needs to read the post again.
+struct gr_Later {
+  uint16_t record, block_count;
+};
+
 struct gr_Issue {
   bool ok = false;
   std::string problem;
   std::string text;
   std::size_t found = 0;
+  std::vector<gr_Later> later;  // found posts behind text, in order
 };
+
+// The most text an issue's result holds while it waits to be written; the
+// posts found behind it are written by the writer as it comes to them, so
+// the results waiting stay small whatever an issue holds.
+constexpr std::size_t gr_kHeldText = 128 * 1024;
 
 struct gr_Search {
   const CliOptions& o;
@@ -31,27 +46,34 @@ bool gr_LineHolds(const gr_Search& s, const std::string& line) {
   return (s.o.ignore_case ? FoldedWord(line) : line).find(s.word) != std::string::npos;
 }
 
-void gr_Found(const gr_Search& s, const ArchiveIssue& is, const LoadedIssue& l, const PostHeader& p,
-              std::string* out) {
+// The output of one post found; false with *problem when its text cannot
+// be read.
+bool gr_Found(const gr_Search& s, const ArchiveIssue& is, FilePieces& memo, const PostHeader& p,
+              const std::string& date, std::string* out, std::string* problem) {
   const TextForm& form = s.o.form;
   if (s.o.labels_only) {
     const std::string label = ArchiveLabel(is, p);
     *out += form.json ? JsonLine().Host("label", label).End() : Shown(label, form.utf8) + "\n";
   } else if (s.o.line_numbers) {
     const std::string label = ArchiveLabel(is, p);
-    const std::vector<std::string> lines = PostLines(l.memo.bytes(), p);
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-      if (!s.word.empty() && !gr_LineHolds(s, lines[n])) continue;
-      if (form.json)
-        *out += JsonLine().Host("label", label).Number("line", static_cast<int64_t>(n + 1)).Text("text", lines[n]).End();
-      else
-        *out += Shown(label, form.utf8) + ":" + std::to_string(n + 1) + ":" + Shown(lines[n], form.utf8) + "\n";
+    std::size_t n = 0;
+    if (int err = EachViewerLine(memo, p, [&](const std::string& line) {
+          ++n;
+          if (!s.word.empty() && !gr_LineHolds(s, line)) return;
+          if (form.json)
+            *out += JsonLine().Host("label", label).Number("line", static_cast<int64_t>(n)).Text("text", line).End();
+          else
+            *out += Shown(label, form.utf8) + ":" + std::to_string(n) + ":" + Shown(line, form.utf8) + "\n";
+        })) {
+      *problem = FileProblem(is.dbt_path, err, memo.why);
+      return false;
     }
   } else if (form.json) {
-    *out += PostJson(is.name, is, p, l.dates[p.record_index]);
+    *out += PostJson(is.name, is, p, date);
   } else {
     *out += PostLine(is.label, p, form.utf8);
   }
+  return true;
 }
 
 std::string gr_Count(const gr_Search& s, const ArchiveIssue& is, std::size_t found) {
@@ -65,17 +87,21 @@ std::string gr_Count(const gr_Search& s, const ArchiveIssue& is, std::size_t fou
 
 gr_Issue gr_SearchIssue(const gr_Search& s, const ArchiveIssue& is) {
   gr_Issue r;
-  // An issue whose memo file does not hold the word has no post that does:
-  // its posts are not read, only its header is judged.
-  bool may_hold = true;
   if (!is.problem.empty()) {
     r.problem = is.problem;
     return r;
   }
+  // An issue whose memo file does not hold the word has no post that does:
+  // its posts are not read, only its header is judged.
+  FilePieces memo;
+  if (int err = OpenFilePieces(is.dbt_path, &memo)) {
+    r.problem = FileProblem(is.dbt_path, err, memo.why);
+    return r;
+  }
+  bool may_hold = true;
   if (!s.word.empty()) {
-    HostWhy why;
-    if (int err = FileHoldsWord(is.dbt_path, s.word, s.o.ignore_case, &may_hold, &why)) {
-      r.problem = FileProblem(is.dbt_path, err, why);
+    if (int err = MemoHoldsWord(memo, s.word, s.o.ignore_case, kMemoReach, &may_hold)) {
+      r.problem = FileProblem(is.dbt_path, err, memo.why);
       return r;
     }
   }
@@ -86,29 +112,76 @@ gr_Issue gr_SearchIssue(const gr_Search& s, const ArchiveIssue& is) {
   }
   thread_local LoadedIssue l;
   const bool dates = s.o.form.json && !s.o.labels_only && !s.o.count_only && !s.o.line_numbers;
-  r.ok = LoadIssue(is, true, dates, &l, &r.problem);
+  r.ok = LoadIssue(is, false, dates, &l, &r.problem);
   if (!r.ok) return r;
   const auto count = static_cast<uint16_t>(l.table.size());
-  std::vector<uint8_t> holds;
+  thread_local std::vector<uint8_t> holds;
   if (s.word.empty()) {
     holds.assign(count, 1);
-  } else if (s.o.ignore_case) {
-    // A folded copy: the lines of -n are written from the text as it is.
-    thread_local std::vector<uint8_t> folded;
-    folded.assign(l.memo.data.get(), l.memo.data.get() + l.memo.size);
-    FoldBytes(folded.data(), folded.size());
-    PostsHoldingWord(folded, l.table.data(), count, s.word, &holds);
-  } else {
-    PostsHoldingWord(l.memo.bytes(), l.table.data(), count, s.word, &holds);
+  } else if (int err = PostsHoldingWordIn(memo, l.table.data(), count, s.word, s.o.ignore_case, &holds)) {
+    r.ok = false;
+    r.problem = FileProblem(is.dbt_path, err, memo.why);
+    return r;
   }
   for (uint16_t i = 0; i < count; ++i) {
     const PostHeader& p = l.table[i].h;
     if (!holds[i] || !PostMeetsCriteria(p, s.criteria)) continue;
     ++r.found;
-    if (!s.o.count_only) gr_Found(s, is, l, p, &r.text);
+    if (s.o.count_only) continue;
+    if (r.text.size() >= gr_kHeldText) {
+      r.later.push_back({p.record_index, p.block_count});
+    } else if (!gr_Found(s, is, memo, p, dates ? l.dates[p.record_index] : std::string(), &r.text, &r.problem)) {
+      r.ok = false;
+      return r;
+    }
   }
   if (s.o.count_only) r.text = gr_Count(s, is, r.found);
   return r;
+}
+
+// The posts an issue's result left to the writer, read again and written
+// one by one.
+bool gr_WriteLater(CliRun& run, const gr_Search& s, const ArchiveIssue& is, const std::vector<gr_Later>& later) {
+  FilePieces dbf, memo;
+  std::string problem;
+  if (int err = OpenFilePieces(is.dbf_path, &dbf)) {
+    run.Problem(FileProblem(is.dbf_path, err, dbf.why));
+    return false;
+  }
+  if (int err = OpenFilePieces(is.dbt_path, &memo)) {
+    run.Problem(FileProblem(is.dbt_path, err, memo.why));
+    return false;
+  }
+  uint8_t first[kDbfHeaderBytes] = {};
+  std::size_t got = 0;
+  if (int err = ReadFilePieceAt(dbf, 0, first, sizeof first, &got)) {
+    run.Problem(FileProblem(is.dbf_path, err, dbf.why));
+    return false;
+  }
+  DbfHeader h{};
+  DbfParseHeader(first, &h);
+  std::string text;
+  for (const gr_Later& post : later) {
+    uint8_t rec[kMinRecordLength];
+    const std::size_t want = std::min<std::size_t>(h.record_length, sizeof rec);
+    if (int err = ReadFilePieceAt(dbf, h.header_length + static_cast<uint64_t>(post.record) * h.record_length, rec,
+                                  want, &got)) {
+      run.Problem(FileProblem(is.dbf_path, err, dbf.why));
+      return false;
+    }
+    PostHeader p{};
+    DbfParseRecord(rec, static_cast<uint32_t>(got), &p);
+    // The table's numbers, as the search saw them.
+    p.record_index = post.record;
+    p.block_count = post.block_count;
+    text.clear();
+    if (!gr_Found(s, is, memo, p, DbfPostDate(rec, static_cast<uint32_t>(got)), &text, &problem)) {
+      run.Problem(problem);
+      return false;
+    }
+    run.Write(text);
+  }
+  return true;
 }
 
 int gr_Run(CliRun& run, const Archive& a) {
@@ -125,13 +198,14 @@ int gr_Run(CliRun& run, const Archive& a) {
   std::size_t found = 0;
   InIssueOrder<gr_Issue>(
       chosen.size(), [&](std::size_t k) { return gr_SearchIssue(s, a.issues[static_cast<std::size_t>(chosen[k])]); },
-      [&](std::size_t, gr_Issue r) {
+      [&](std::size_t k, gr_Issue r) {
         if (!r.ok) {
           run.Problem(r.problem);
           return;
         }
         found += r.found;
         run.Write(r.text);
+        if (!r.later.empty()) gr_WriteLater(run, s, a.issues[static_cast<std::size_t>(chosen[k])], r.later);
       });
   return found > 0 ? kCliFound : kCliNone;
 }

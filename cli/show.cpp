@@ -7,6 +7,7 @@
 #include "issue/post_lookup.h"
 #include "issue/post_names.h"
 #include "issue/prepare_text.h"
+#include "cli/memo_scan.h"
 #include "output/export_file.h"
 #include "platform/shown_name.h"
 
@@ -22,7 +23,8 @@ bool FindLabel(CliRun& run, const Archive& a, const std::string& label, Labelled
     run.Problem(ShownName(label) + ": " + problem);
     return false;
   }
-  if (!LoadIssue(a.issues[static_cast<std::size_t>(out->issue)], true, false, &out->loaded, &problem)) {
+  const ArchiveIssue& is = a.issues[static_cast<std::size_t>(out->issue)];
+  if (!LoadIssue(is, false, false, &out->loaded, &problem)) {
     run.Problem(problem);
     return false;
   }
@@ -33,12 +35,16 @@ bool FindLabel(CliRun& run, const Archive& a, const std::string& label, Labelled
                 " has no post " + PostNumberText(name));
     return false;
   }
+  if (int err = OpenFilePieces(is.dbt_path, &out->memo)) {
+    run.Problem(FileProblem(is.dbt_path, err, out->memo.why));
+    return false;
+  }
   return true;
 }
 
 namespace {
 
-// Each post the LABEL arguments name, with its issue's name and its memo
+// Each post the LABEL arguments name, with its issue and its open memo
 // file; true when there was one.
 template <typename Each>
 bool sh_EachLabel(CliRun& run, const Archive& a, Each each) {
@@ -46,8 +52,7 @@ bool sh_EachLabel(CliRun& run, const Archive& a, Each each) {
   for (const std::string& label : run.o.args) {
     LabelledPost lp;
     if (!FindLabel(run, a, label, &lp)) continue;
-    any = each(a.issues[static_cast<std::size_t>(lp.issue)], lp.loaded.table[lp.index].h,
-               lp.loaded.memo.bytes()) || any;
+    any = each(a.issues[static_cast<std::size_t>(lp.issue)], lp.loaded.table[lp.index].h, lp.memo) || any;
   }
   return any;
 }
@@ -57,17 +62,27 @@ bool sh_EachLabel(CliRun& run, const Archive& a, Each each) {
 int RunShow(CliRun& run) {
   const Archive a = OpenArchive(run);
   bool first = true;
-  const bool any = sh_EachLabel(run, a, [&](const ArchiveIssue& is, const PostHeader& p,
-                                            std::span<const uint8_t> memo) {
+  const bool any = sh_EachLabel(run, a, [&](const ArchiveIssue& is, const PostHeader& p, FilePieces& memo) {
     const bool utf8 = run.o.form.utf8;
     // The viewer's header row from its seventh column, behind the label.
     std::string title = ViewerTitle(is.name, p);
     title.resize(std::max<std::size_t>(title.size(), 36), ' ');
     std::string text = first ? "" : "\n";
     text += Shown(std::string(Trimmed(ArchiveLabel(is, p) + "  " + title + ViewerByline(p) + std::string(Pseudonym(p)))), utf8) + "\n";
-    for (const std::string& line : PostLines(memo, p)) text += Shown(line, utf8) + "\n";
-    run.Write(text);
+    // The lines go out as they come, in pieces of a few KB.
+    const int err = EachViewerLine(memo, p, [&](const std::string& line) {
+      text += Shown(line, utf8) + "\n";
+      if (text.size() >= 16384) {
+        run.Write(text);
+        text.clear();
+      }
+    });
     first = false;
+    if (err != 0) {
+      run.Problem(FileProblem(is.dbt_path, err, memo.why));
+      return false;
+    }
+    run.Write(text);
     return true;
   });
   return any ? kCliFound : kCliNone;
@@ -98,11 +113,14 @@ int RunExport(CliRun& run) {
   const std::string dir = run.o.to_dir == "." ? "" : run.o.to_dir;
   ReplaceRemoveAbandoned(dir);
   ReplaceGuardSignals();
-  const bool any = sh_EachLabel(run, a, [&](const ArchiveIssue& is, const PostHeader& p,
-                                            std::span<const uint8_t> memo) {
+  const bool any = sh_EachLabel(run, a, [&](const ArchiveIssue& is, const PostHeader& p, FilePieces& memo) {
     // E-WIRLO's lines and name: what its E writes for this post.
-    const ExportResult r =
-        WriteExportBytes(dir, ExportFileName(is.name, p, true), PostLineBytes(memo, p.memo_block, p.block_count));
+    std::string bytes;
+    if (int err = EachPostLine(memo, p, [&](std::string_view line) { (bytes += line) += "\r\n"; })) {
+      run.Problem(FileProblem(is.dbt_path, err, memo.why));
+      return false;
+    }
+    const ExportResult r = WriteExportBytes(dir, ExportFileName(is.name, p, true), bytes);
     const std::string path = dir.empty() ? r.file : dir + (dir.ends_with('/') ? "" : "/") + r.file;
     if (r.cause != ReplaceCause::kNone) {
       run.Problem(ShownName(path) + ": " + sh_Cause(r));

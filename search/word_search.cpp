@@ -25,15 +25,7 @@ namespace {
 
 constexpr uint16_t kPostsPerStep = 70;    // one progress step
 
-// One byte behind the last block the search of a post may look at. The
-// blocks are read in pairs (b, b + 1) while b + 1 lies inside the post, and
-// the first pair is always read unless the post has exactly one block: a
-// count of 0 (two records sharing a memo block) therefore reaches two
-// blocks. Counts stay 16-bit, the sum does not wrap.
-uint64_t ws_ReachEnd(uint16_t memo_block, uint16_t block_count) {
-  const uint32_t blocks = block_count == 0 ? 2 : block_count;
-  return (static_cast<uint64_t>(memo_block) + blocks) * kMemoBlockSize;
-}
+uint64_t ws_ReachEnd(uint16_t memo_block, uint16_t block_count) { return WordSearchReach(memo_block, block_count); }
 
 // The progress display of an all-categories search over 70 posts or more:
 // a window with a bar of one ▓ per step beyond the first, filled from the
@@ -65,33 +57,35 @@ unsigned ws_Commonness(uint8_t b) {
   return 30;  // umlauts, ß, other signs and bytes
 }
 
-// The first place at or after from where word begins, or end.
-struct ws_Finder {
-  std::string_view word;
-  std::size_t rare;  // index of the rarest byte in word
-
-  explicit ws_Finder(std::string_view w) : word(w), rare(0) {
-    for (std::size_t i = 1; i < w.size(); ++i)
-      if (ws_Commonness(static_cast<uint8_t>(w[i])) < ws_Commonness(static_cast<uint8_t>(w[rare]))) rare = i;
-  }
-  const uint8_t* Find(const uint8_t* from, const uint8_t* end) const {
-    const std::size_t L = word.size();
-    if (static_cast<std::size_t>(end - from) < L) return end;
-    const auto r = static_cast<uint8_t>(word[rare]);
-    const uint8_t* p = from + rare;
-    const uint8_t* const last = end - (L - rare) + 1;  // one past the last place the rare byte may stand
-    while (p < last) {
-      p = static_cast<const uint8_t*>(std::memchr(p, r, static_cast<std::size_t>(last - p)));
-      if (p == nullptr) return end;
-      const uint8_t* start = p - rare;
-      if (std::memcmp(start, word.data(), L) == 0) return start;
-      ++p;
-    }
-    return end;
-  }
-};
+using ws_Finder = WordFinder;
 
 }  // namespace
+
+uint64_t WordSearchReach(uint16_t memo_block, uint16_t block_count) {
+  const uint32_t blocks = block_count == 0 ? 2 : block_count;
+  return (static_cast<uint64_t>(memo_block) + blocks) * kMemoBlockSize;
+}
+
+WordFinder::WordFinder(std::string_view w) : word_(w), rare_(0) {
+  for (std::size_t i = 1; i < w.size(); ++i)
+    if (ws_Commonness(static_cast<uint8_t>(w[i])) < ws_Commonness(static_cast<uint8_t>(w[rare_]))) rare_ = i;
+}
+
+const uint8_t* WordFinder::Find(const uint8_t* from, const uint8_t* end) const {
+  const std::size_t L = word_.size();
+  if (static_cast<std::size_t>(end - from) < L) return end;
+  const auto r = static_cast<uint8_t>(word_[rare_]);
+  const uint8_t* p = from + rare_;
+  const uint8_t* const last = end - (L - rare_) + 1;  // one past the last place the rare byte may stand
+  while (p < last) {
+    p = static_cast<const uint8_t*>(std::memchr(p, r, static_cast<std::size_t>(last - p)));
+    if (p == nullptr) return end;
+    const uint8_t* start = p - rare_;
+    if (std::memcmp(start, word_.data(), L) == 0) return start;
+    ++p;
+  }
+  return end;
+}
 
 void FoldBytes(uint8_t* bytes, std::size_t n) {
   static const std::array<uint8_t, 256> kFolded = [] {

@@ -44,6 +44,27 @@ bool PostTextHolds(std::span<const uint8_t> memo, uint16_t memo_block, uint16_t 
 void PostsHoldingWord(std::span<const uint8_t> memo, const PostPlace* table, uint16_t count,
                       std::string_view word, std::vector<uint8_t>* holds);
 
+// One byte behind the last block the search of a post may look at. The
+// blocks are read in pairs (b, b + 1) while b + 1 lies inside the post, and
+// the first pair is always read unless the post has exactly one block: a
+// count of 0 (two records sharing a memo block) therefore reaches two
+// blocks. Counts stay 16-bit, the sum does not wrap.
+uint64_t WordSearchReach(uint16_t memo_block, uint16_t block_count);
+
+// Finds a word (1 to 512 bytes) in bytes by its rarest byte, with memchr,
+// so that for a rare word it costs little more than reading the bytes.
+class WordFinder {
+ public:
+  explicit WordFinder(std::string_view word);
+  // The first place at or after from where the word begins and ends before
+  // end, or end.
+  const uint8_t* Find(const uint8_t* from, const uint8_t* end) const;
+
+ private:
+  std::string_view word_;
+  std::size_t rare_;  // index of the rarest byte in the word
+};
+
 // UpperCaseGerman over bytes in place (what a case-insensitive search
 // compares), by a table: fast enough for whole memo files.
 void FoldBytes(uint8_t* bytes, std::size_t n);
