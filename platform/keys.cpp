@@ -71,36 +71,58 @@ long key_SyntaxLength(std::string_view in) {
 // end: BEL, ESC \, or, after an 8-bit introducer, the 8-bit ST (after a 7-bit
 // one the byte 9C is part of the text, which may be UTF-8). An ESC that
 // starts anything else breaks the string off, as it does on a terminal.
-constexpr std::size_t kStringMax = 64 * 1024;  // longer ones are dropped in parts
+// A string is held until its end up to this many bytes; the text of a
+// longer one (a clipboard's contents) is dropped in parts of this size.
+constexpr std::size_t kStringMax = 64 * 1024;
 
 bool key_StringIntroducer(char c) { return c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X'; }
 bool key_EightBitIntroducer(unsigned char b) { return b == 0x9D || b == 0x90 || b == 0x9F || b == 0x9E || b == 0x98; }
 
-// The length of the string whose text begins at in[from], terminator
-// included; 0 while it has not ended; -n when an ESC broke it off after n
-// bytes (an ESC at the end too, once nothing more may come), or when
-// kStringMax bytes came without an end.
-long key_StringLength(std::string_view in, std::size_t from, bool eight_bit, bool more) {
+// How far the string whose text begins at in[from] goes.
+enum class key_StringEnd {
+  kEnded,    // n bytes with its terminator
+  kBroken,   // n bytes, up to an ESC that begins something else (or an ESC at
+             // the end, once nothing more may come)
+  kOpen,     // no end yet
+  kTooLong,  // n = kStringMax bytes and no end in them
+};
+struct key_StringScan {
+  key_StringEnd end;
+  std::size_t n;
+};
+
+key_StringScan key_ScanString(std::string_view in, std::size_t from, bool eight_bit, bool more) {
   const std::size_t limit = std::min(in.size(), kStringMax);
   for (std::size_t i = from; i < limit; ++i) {
     const auto c = static_cast<unsigned char>(in[i]);
-    if (c == 0x07 || (eight_bit && c == 0x9C)) return static_cast<long>(i + 1);
+    if (c == 0x07 || (eight_bit && c == 0x9C)) return {key_StringEnd::kEnded, i + 1};
     if (c != 0x1B) continue;
-    if (i + 1 == in.size() && more) return 0;  // it may be ESC \ still
-    if (i + 1 == in.size()) return -static_cast<long>(i);
-    if (in[i + 1] == '\\') return static_cast<long>(i + 2);
-    return -static_cast<long>(i);
+    if (i + 1 == in.size()) return more ? key_StringScan{key_StringEnd::kOpen, 0} : key_StringScan{key_StringEnd::kBroken, i};
+    if (in[i + 1] == '\\') return {key_StringEnd::kEnded, i + 2};
+    return {key_StringEnd::kBroken, i};
   }
-  return in.size() >= kStringMax ? -static_cast<long>(kStringMax) : 0;
+  return in.size() >= kStringMax ? key_StringScan{key_StringEnd::kTooLong, kStringMax}
+                                 : key_StringScan{key_StringEnd::kOpen, 0};
 }
 
 // A string whose end has not come within the escape delay was none: its
 // introducer is taken as a key (ESC and ] typed ahead, Alt with P) and the
-// rest read as the keys it is.
+// rest read as the keys it is. The text of one too long to hold is dropped
+// and its introducer kept, so that what follows is still its text.
 KeyParseResult key_String(std::string_view in, std::size_t from, bool eight_bit, bool more) {
-  const long len = key_StringLength(in, from, eight_bit, more);
-  if (len > 0) return key_Reject(static_cast<std::size_t>(len));
-  if (len < 0) return key_Reject(static_cast<std::size_t>(-len));
+  const key_StringScan s = key_ScanString(in, from, eight_bit, more);
+  switch (s.end) {
+    case key_StringEnd::kEnded:
+    case key_StringEnd::kBroken:
+      return key_Reject(s.n);
+    case key_StringEnd::kTooLong: {
+      KeyParseResult r = key_Reject(s.n);
+      r.keep = from;
+      return r;
+    }
+    case key_StringEnd::kOpen:
+      break;
+  }
   if (more) return key_NeedMore();
   return eight_bit ? key_Reject(1) : key_Accept(1, 27);
 }
@@ -210,6 +232,10 @@ void key_Drain(KeyDecoder& d, bool more, std::string& out) {
     KeyParseResult r = ParseKeyBytes(std::string_view(d.pending).substr(used), d.extra, more);
     if (r.result == KeyParse::kNeedMore) break;
     if (r.result == KeyParse::kAccepted) out += r.pc;
+    if (r.keep > 0) {
+      d.pending.erase(used + r.keep, r.length - r.keep);
+      continue;
+    }
     used += r.length;
   }
   d.pending.erase(0, used);

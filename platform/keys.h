@@ -48,6 +48,10 @@ struct KeyParseResult {
   KeyParse result;
   std::size_t length;
   std::string pc;  // one byte, or 0 and the scan code
+  // Of rejected bytes, how many at their start stay to be read again: the
+  // introducer of a control string too long to hold whole, whose text is
+  // dropped as it comes until its end.
+  std::size_t keep = 0;
 };
 
 // Decides on the first key in `input`. `extra` rows (from the terminal's

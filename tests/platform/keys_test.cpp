@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -129,6 +130,23 @@ TEST(KeyDecoder, MouseReportsAndStringsSplitAcrossReads) {
     EXPECT_EQ(out, "k") << first;
     EXPECT_TRUE(d.pending.empty()) << first;
   }
+  // A string longer than the decoder holds (a clipboard's contents, base64)
+  // is dropped all the same, in one read or in the terminal's 4 KB reads,
+  // and the decoder keeps only a bounded part of it.
+  std::string clipboard = "\x1b]52;c;";
+  for (int i = 0; i < 200000; ++i) clipboard += "QUJDREVGR0g="[i % 12];
+  clipboard += "\x07k";
+  EXPECT_EQ(Decode(clipboard), "k");
+  KeyDecoder d;
+  std::string out;
+  std::size_t most = 0;
+  for (std::size_t at = 0; at < clipboard.size(); at += 4096) {
+    DecoderFeed(d, std::string_view(clipboard).substr(at, 4096), 1000, out);
+    most = std::max(most, d.pending.size());
+  }
+  DecoderTick(d, 1000 + d.escape_delay_ms, out);
+  EXPECT_EQ(out, "k");
+  EXPECT_LT(most, 70000u);
 }
 
 TEST(KeyDecoder, EscapeAloneArrivesAfterTheDelay) {
