@@ -27,7 +27,7 @@ void sc_Remove() {
 // Only unlink and rmdir here: both are safe in a signal handler.
 void sc_RemoveOnSignal(int sig) {
   sc_Remove();
-  signal(sig, SIG_DFL);
+  (void)signal(sig, SIG_DFL);  // SIG_DFL for a signal being handled is always taken
   raise(sig);
 }
 
@@ -43,8 +43,12 @@ bool MakeScratch(const char* prefix, const char* const* names, int count) {
     return false;
   }
   for (int i = 0; i < count; ++i) std::snprintf(sc_files[i], sizeof sc_files[0], "%s/%s", sc_dir, names[i]);
-  std::atexit(sc_Remove);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) signal(sig, sc_RemoveOnSignal);
+  if (std::atexit(sc_Remove) != 0) {
+    sc_Remove();
+    return false;
+  }
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT})
+    if (signal(sig, sc_RemoveOnSignal) == SIG_ERR) return false;
   return true;
 }
 

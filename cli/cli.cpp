@@ -216,6 +216,8 @@ bool cl_Parse(int argc, char** argv, cl_Parsed& p) {
   for (const CliOption& opt : kProgramOptions) program.push_back({&opt, false});
   const cl_Pass first = cl_MakePass(program, true);
   optind = 0;  // a fresh start of getopt's scan
+  // getopt keeps its scan in globals: fine here, before any thread starts.
+  // NOLINTNEXTLINE(concurrency-mt-unsafe)
   for (int got; p.error.empty() && (got = getopt_long(argc, argv, first.shorts.c_str(), first.longs.data(), nullptr)) != -1;) {
     const cl_Entry* e = got == '?' || got == ':' ? nullptr : cl_EntryOf(first, got);
     if (e == nullptr) p.error = cl_GetoptError(first, got, argv, "");
@@ -249,6 +251,7 @@ bool cl_Parse(int argc, char** argv, cl_Parsed& p) {
   const int sub_argc = argc - at;
   char** const sub_argv = argv + at;
   optind = 0;
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): before any thread starts, as above
   for (int got; p.error.empty() && (got = getopt_long(sub_argc, sub_argv, second.shorts.c_str(), second.longs.data(), nullptr)) != -1;) {
     const cl_Entry* e = got == '?' || got == ':' ? nullptr : cl_EntryOf(second, got);
     if (e == nullptr) {
@@ -370,6 +373,8 @@ namespace {
 bool cl_Written(std::FILE* out, std::FILE* err, int first_error) {
   if (std::fflush(out) == 0 && !std::ferror(out)) return true;
   const int why = first_error != 0 ? first_error : errno;
+  // strerror's buffer is shared: fine here, the threads of the run are joined.
+  // NOLINTNEXTLINE(concurrency-mt-unsafe)
   std::fprintf(err, "wirlo: cannot write the output%s%s\n", why != 0 ? ": " : "", why != 0 ? std::strerror(why) : "");
   return false;
 }

@@ -198,7 +198,7 @@ int gr_Run(CliRun& run, const Archive& a) {
   std::size_t found = 0;
   InIssueOrder<gr_Issue>(
       chosen.size(), [&](std::size_t k) { return gr_SearchIssue(s, a.issues[static_cast<std::size_t>(chosen[k])]); },
-      [&](std::size_t k, gr_Issue r) {
+      [&](std::size_t k, const gr_Issue& r) {
         if (!r.ok) {
           run.Problem(r.problem);
           return;

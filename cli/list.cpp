@@ -66,7 +66,7 @@ int RunList(CliRun& run) {
         if (r.ok) r.text = posts ? ls_Posts(is, l, run.o.form) : ls_Summary(is, l, run.o.form);
         return r;
       },
-      [&](std::size_t, ls_Issue r) {
+      [&](std::size_t, const ls_Issue& r) {
         if (!r.ok) {
           run.Problem(r.problem);
           return;

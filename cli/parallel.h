@@ -44,7 +44,8 @@ void InIssueOrder(std::size_t n, Work work, Emit emit) {
       std::size_t i;
       {
         std::unique_lock lock(m);
-        while (!stopped && next < n && next >= written + window) {
+        // The other threads change these under m while this one waits.
+        while (!stopped && next < n && next >= written + window) {  // NOLINT(bugprone-infinite-loop)
           ++workers_waiting;
           room.wait(lock);
           --workers_waiting;

@@ -91,7 +91,8 @@ int RunShow(CliRun& run) {
 namespace {
 
 std::string sh_Cause(const ExportResult& r) {
-  if (r.host_error != 0) return std::strerror(r.host_error);
+  // strerror's buffer is shared: fine here, export runs on one thread.
+  if (r.host_error != 0) return std::strerror(r.host_error);  // NOLINT(concurrency-mt-unsafe)
   switch (r.cause) {
     case ReplaceCause::kReadOnly:
       return "the file system is read-only";

@@ -24,11 +24,10 @@ const std::string& FuzzScratchDir(const char* name) {
     return tmpl;
   }();
   static const bool removed_at_exit = [] {
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(dir, ec);
-    });
-    return true;
+    return std::atexit([] {
+             std::error_code ec;
+             std::filesystem::remove_all(dir, ec);
+           }) == 0;
   }();
   (void)removed_at_exit;
   return dir;

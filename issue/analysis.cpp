@@ -136,7 +136,7 @@ void an_DrawBox(const std::string& name) {
 // a bar drawn in full first; only for more than 349 records. Without a bar
 // the cursor and attribute are left where the bar's steps would begin.
 ProgressBar an_OpenBar(uint16_t count) {
-  const int steps = count / kRecordsPerBarStep;
+  const auto steps = static_cast<int>(count / kRecordsPerBarStep);
   const int w = steps - 1;
   ProgressBar bar = kNoProgressBar;
   if (steps > 4) {

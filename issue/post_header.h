@@ -27,6 +27,7 @@ struct PostHeader {
   uint16_t ref_number;
   uint8_t selection_mark;  // 0 .. 3, see the selection
   uint16_t record_index;   // 0-based record of the post in the .DBF
+  bool operator==(const PostHeader&) const = default;  // field by field, not the padding
 };
 
 // A place of the post table (96 bytes, so place i of the working area lies

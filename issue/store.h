@@ -2,6 +2,7 @@
 // store, one 400 KB slot per loaded issue. The working area holds either the
 // issue layout (category counts, post table) or the viewer's text layout.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -14,8 +15,8 @@ constexpr int kStorePlaces = 17;
 
 struct StoreState {
   std::vector<uint8_t> working_area;  // kWorkingAreaBytes once taken
-  uint16_t handles[kStorePlaces];     // 0 = place not obtained
-  int spare_slot_count;               // 0 .. 16
+  std::array<uint16_t, kStorePlaces> handles;  // 0 = place not obtained
+  int spare_slot_count;                        // 0 .. 16
   bool store_ready;
   // The attribute the program found at its start: a store error restores it
   // before the program ends. The shell sets it before SetUpMemory.
@@ -25,7 +26,7 @@ struct StoreState {
   // A slot place without a handle (the store not ready, or beyond the
   // obtained slots) is an ordinary buffer of the slot size, taken on first
   // use, so that storing and fetching around the viewer still works.
-  std::vector<uint8_t> buffers[kStorePlaces];
+  std::array<std::vector<uint8_t>, kStorePlaces> buffers;
   // Set while a store error ends the program: the frees of ReleaseStore
   // must not start a second error end if the driver fails them too.
   bool ending;

@@ -17,9 +17,10 @@ void SwitchIssue(int k) {
     // The working area begins with the 114 category counters, 16 bits each,
     // low byte first as the analysis wrote them; the post table follows at
     // byte 232.
-    for (int i = 0; i < kCategoryCounters; ++i)
-      g_issue.category_post_counts[i] = static_cast<uint16_t>(area[static_cast<std::size_t>(2 * i)] |
-                                                              area[static_cast<std::size_t>(2 * i + 1)] << 8);
+    for (int i = 0; i < kCategoryCounters; ++i) {
+      const std::size_t at = 2 * static_cast<std::size_t>(i);
+      g_issue.category_post_counts[i] = static_cast<uint16_t>(area[at] | area[at + 1] << 8);
+    }
     g_issue.post_table = reinterpret_cast<PostPlace*>(area.data() + kPostTableOffset);
   }
   g_issue.post_count = g_issue.issue_post_count[static_cast<std::size_t>(k)];

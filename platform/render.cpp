@@ -91,8 +91,8 @@ void rnd_SetStyle(RenderState& st, std::string& out, const CellStyle& want, cons
   if (want.blink && !cur.blink) out += caps.blink;
   if (want.underline && !cur.underline) out += caps.underline;
   if (want.reverse && !cur.reverse) out += caps.reverse;
-  if (want.fg != cur.fg && want.fg != kDefaultColour) out += caps.setaf(want.fg);
-  if (want.bg != cur.bg && want.bg != kDefaultColour) out += caps.setab(want.bg);
+  if (want.fg != cur.fg && want.fg != kDefaultColour) out += caps.setaf(static_cast<int>(want.fg));
+  if (want.bg != cur.bg && want.bg != kDefaultColour) out += caps.setab(static_cast<int>(want.bg));
   st.sgr = want;
   st.sgr_known = true;
 }

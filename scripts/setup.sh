@@ -14,6 +14,7 @@ tools=(g++:g++ cmake:cmake ninja:ninja-build)
 if [ "${1:-}" != programs ]; then
   packages+=(libgtest-dev libbenchmark-dev tmux python3 man-db dpkg-dev)
   packages+=(clang libclang-rt-dev)  # the second compiler of CI (scripts/clang.sh), libFuzzer (scripts/fuzz.sh)
+  packages+=(clang-tidy)  # the checks of scripts/tidy.sh
   packages+=(groff mandoc)  # the checks of the man pages (tests/install/man_test.sh)
   packages+=(build-essential debhelper lintian)  # the Debian package and its check (tests/install/package_test.sh)
   packages+=(xvfb xterm x11-apps xdotool xfonts-base)  # the colours in a real xterm (tests/e2e/test_xterm_colours.py)

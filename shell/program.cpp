@@ -195,7 +195,8 @@ int RunProgram(const Edition& edition, int argc, char** argv, HostTerminal termi
   if (!end.runtime_error) RunDirRemove();
   if (end.runtime_error) {
     std::printf("Runtime error %d\n", end.exit_code);
-    std::fflush(stdout);
+    // Out before the line on standard error; the exit status says it anyway.
+    (void)std::fflush(stdout);
     // What failed, in the words of the host, when a file operation did.
     if (g_dos_failure.host_error != 0 && g_dos_failure.dos_error == end.exit_code)
       std::fprintf(stderr, "%s: %s: %s\n", edition.command_name, ShownName(g_dos_failure.name).c_str(),

@@ -25,7 +25,8 @@ PaddingRule cap_padding{true, 38400, 0, '\0', false};
 
 const char* cap_Raw(const char* name) {
   char* s = tigetstr(name);
-  return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;
+  // (char*)-1 is terminfo's answer for a name that is no string capability.
+  return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;  // NOLINT(performance-no-int-to-ptr)
 }
 
 // The bytes of a capability string as they go to the terminal.

@@ -78,7 +78,9 @@ int TermStart() {
     return trm_Fail(std::string("cannot set the terminal's modes: ") + std::strerror(errno));
   }
   g_term.started = true;
-  std::atexit(TermStop);
+  // For an exit() from anywhere; the program's own ends stop the terminal
+  // themselves, so a registration that fails (past 32 of them) loses nothing.
+  (void)std::atexit(TermStop);
   static const char* const kModels[] = {"monochrome", "8 ANSI", "16 ANSI", "VGA on 256", "VGA direct"};
   LogLine("start: TERM=%s, %d x %d, colours %s, %zu terminfo key rows, scroll region %s",
           std::getenv("TERM") != nullptr ? std::getenv("TERM") : "", g_term.cols, g_term.rows,

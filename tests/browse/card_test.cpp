@@ -188,7 +188,7 @@ TEST_F(CardTest, MissingOrShortFileIsARunTimeError) {
     SCOPED_TRACE(c.what);
     Issue("1997-01", {Sender("a", 1), Sender("b", 2)});
     ASSERT_EQ(DbfRecordOffset(files_.dbf, 2) + 1, files_.dbf.size());  // two records and the 1Ah
-    std::remove((dir()->path() + "/1997-01.DBF").c_str());
+    ASSERT_EQ(std::remove((dir()->path() + "/1997-01.DBF").c_str()), 0);
     if (c.keep > 0) dir()->Write("1997-01.DBF", files_.dbf.substr(0, c.keep));
     const RunOutcome r = Card(1);
     EXPECT_EQ(r.kind, RunOutcome::kEnded);

@@ -127,8 +127,8 @@ TEST(CliCommandsTest, HelpListsEveryCommand) {
   std::string help;
   char buf[4096];
   for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) help.append(buf, n);
-  std::fclose(out);
-  std::fclose(err);
+  EXPECT_EQ(std::fclose(out), 0);
+  EXPECT_EQ(std::fclose(err), 0);
   for (const CliCommand* c : CliCommands()) {
     EXPECT_NE(help.find(std::string("\n  ") + c->name + " " + c->operands), std::string::npos) << c->name;
     for (const CliOption& o : c->options) {

@@ -45,7 +45,7 @@ TEST(InIssueOrderTest, AThrowInAWorkerReachesTheCallerAfterTheResultsBeforeIt) {
             if (i == c.throw_at) throw std::runtime_error("issue " + std::to_string(i));
             return std::to_string(i);
           },
-          [&](std::size_t i, std::string r) {
+          [&](std::size_t i, const std::string& r) {
             EXPECT_EQ(r, std::to_string(i));
             emitted.push_back(i);
           });

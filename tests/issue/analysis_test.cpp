@@ -400,7 +400,7 @@ TEST_F(AnalysisTest, UnusualButReadableFiles) {
   files.dbf.replace(r1 + 26, 10, "      9999");  // memo block far behind the end
   files.dbf.replace(r1 + 18, 4, "10x0");         // category
   files.dbf.replace(r1 + 23, 3, "1 2");          // post number
-  files.dbt = "\x05\x00";
+  files.dbt = std::string("\x05\x00", 2);
   Write("1997-01", files);
   ASSERT_EQ(Analyse("1997-01").kind, RunOutcome::kReturned);
   EXPECT_EQ(Post(1).category, 0);
@@ -537,7 +537,7 @@ TEST_F(AnalysisTest, ThreeIssuesFillThreeSlotsAndTheFirstIsCurrent) {
     std::vector<SamplePost> posts;
     for (int i = 0; i <= k + 1; ++i) posts.push_back(MakeSample(categories[k], static_cast<uint16_t>(i + 1)));
     Write(names[k], BuildIssue(posts));
-    g_issue.issue_list[static_cast<std::size_t>(k + 1)] = names[k];
+    g_issue.issue_list[static_cast<std::size_t>(k) + 1] = names[k];
   }
   g_issue.loaded_issue_count = 3;
   ASSERT_EQ(RunScreen([] { AnalyseIssues(); }).kind, RunOutcome::kWaitingForKey);

@@ -226,7 +226,7 @@ class DamagedIssuesTest : public ScreenTest {
   }
 };
 
-std::function<void(const ScratchDir&)> Pair(IssueFiles f) {
+std::function<void(const ScratchDir&)> Pair(const IssueFiles& f) {
   return [f](const ScratchDir& d) {
     d.Write(std::string(kName) + ".DBF", f.dbf);
     d.Write(std::string(kName) + ".DBT", f.dbt);
@@ -238,8 +238,8 @@ TEST_F(DamagedIssuesTest, EveryDamageHasItsOutcome) {
   const uint32_t header = DbfRecordOffset(good.dbf, 0);
   const uint32_t last = DbfRecordOffset(good.dbf, kPosts - 1);
   std::vector<Case> cases;
-  auto add = [&](std::string what, IssueFiles f, Outcome o) {
-    cases.push_back({std::move(what), Pair(std::move(f)), false, o});
+  auto add = [&](std::string what, const IssueFiles& f, const Outcome& o) {
+    cases.push_back({std::move(what), Pair(f), false, o});
   };
 
   add("intact", good, Read(kPosts));

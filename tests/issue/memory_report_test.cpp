@@ -1,5 +1,8 @@
 #include "issue/memory_report.h"
 
+#include <cerrno>
+#include <cstdio>
+
 #include "issue/issue_state.h"
 #include "issue/store.h"
 #include "platform/console.h"
@@ -93,7 +96,7 @@ TEST_F(MemoryReportTest, WithoutHostFiguresTheFailureLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::remove((dir()->path() + "/meminfo").c_str());
+    ASSERT_TRUE(std::remove((dir()->path() + "/meminfo").c_str()) == 0 || errno == ENOENT);
     if (c.content != nullptr) dir()->Write("meminfo", c.content);
     g_machine.dos_major = 7;
     g_machine.dos_minor = 10;

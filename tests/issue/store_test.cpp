@@ -32,7 +32,7 @@ class StoreTest : public ScreenTest {
   static bool AllPlacesBlank() {
     const PostHeader blank = BlankPostHeader();
     for (unsigned i = 0; i < g_issue.max_posts; ++i)
-      if (std::memcmp(&Post(i), &blank, sizeof blank) != 0) return false;
+      if (!(Post(i) == blank)) return false;
     return true;
   }
   // The error box's message row.
@@ -230,7 +230,7 @@ TEST_F(StoreTest, NoDriverGivesAdviceThenTheErrorBox) {
     for (const auto& line : c.lines) {
       if (line[0] == nullptr) break;
       int x = 0, y = 0;
-      std::sscanf(line[0], "%d,%d", &x, &y);
+      ASSERT_EQ(std::sscanf(line[0], "%d,%d", &x, &y), 2) << line[0];
       std::string want = line[1];
       EXPECT_EQ(TextAt(x, y, static_cast<int>(Cp437FromUtf8(want).size())), want);
     }

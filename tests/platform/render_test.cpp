@@ -67,8 +67,8 @@ struct Emulator {
   bool waiting = false;
 
   Emulator(int c, int r, bool b)
-      : cols(c), rows(r), cells(static_cast<size_t>(c * r)), bottom(r - 1), bce(b) {}
-  Shown& At(int cx, int cy) { return cells[static_cast<size_t>(cy * cols + cx)]; }
+      : cols(c), rows(r), cells(static_cast<size_t>(c) * static_cast<size_t>(r)), bottom(r - 1), bce(b) {}
+  Shown& At(int cx, int cy) { return cells[static_cast<size_t>(cy) * static_cast<size_t>(cols) + static_cast<size_t>(cx)]; }
 
   void ScrollUp() {
     for (int r = top; r < bottom; ++r)

@@ -246,7 +246,9 @@ TEST_F(WordSearchTest, AnUnreadableMemoFileEndsTheProgram) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Install({"Modem"}, "Modem");
-    if (c.remove) std::remove("1997-01.DBT");
+    if (c.remove) {
+      ASSERT_EQ(std::remove("1997-01.DBT"), 0);
+    }
     g_dos_fault = c.fault;
     const RunOutcome r = RunScreen(WordSearch);
     g_dos_fault = DosFault{};

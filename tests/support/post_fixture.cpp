@@ -15,7 +15,7 @@ std::vector<PostPlace> g_fixture_table;
 
 void SetText(char* dst, uint8_t* len, int width, const std::string& s) {
   std::memset(dst, ' ', static_cast<std::size_t>(width));
-  std::memcpy(dst, s.data(), std::min(s.size(), static_cast<std::size_t>(width)));
+  s.copy(dst, static_cast<std::size_t>(width));  // a fixed field: no terminating 0
   *len = static_cast<uint8_t>(width);
 }
 }  // namespace
