@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <system_error>
 #include <unordered_set>
 #include <cstring>
 
@@ -38,7 +39,8 @@ std::string ar_HostReason(int error) {
     case EIO:
       return "input/output error while reading it";
     default: {
-      std::string s = std::strerror(error);
+      // strerror's text, but safe on the threads that read the issues.
+      std::string s = std::generic_category().message(error);
       if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z') s[0] = static_cast<char>(s[0] - 'A' + 'a');
       return s;
     }

@@ -72,10 +72,10 @@ int RunSite(CliRun& run) {
       [&](std::size_t k) {
         const auto i = static_cast<std::size_t>(chosen[k]);
         std::string problem;
-        s.ok[i] = LoadIssue(a.issues[i], true, true, &s.loaded[i], &problem);
+        s.ok[i] = LoadIssue(a.issues[i], true, true, &s.loaded[i], &problem) ? 1 : 0;
         return problem;
       },
-      [&](std::size_t, std::string problem) {
+      [&](std::size_t, const std::string& problem) {
         if (!problem.empty()) run.Problem(problem + ": left out of the site");
       });
   for (int k : chosen)

@@ -247,7 +247,8 @@ bool SiteTreeFinish(SiteTree* t, std::string* problem) {
       }
       if (rename(t->build_dir.c_str(), t->final_dir.c_str()) != 0) {
         *problem = st_Why(t->dir, errno);
-        rename(old.c_str(), t->final_dir.c_str());
+        // The site before goes back; where it cannot, the message says where it is.
+        if (rename(old.c_str(), t->final_dir.c_str()) != 0) *problem += "; the site before is left in " + old;
         return false;
       }
       st_RemoveTree(old);

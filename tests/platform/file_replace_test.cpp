@@ -166,7 +166,7 @@ TEST_F(FileReplaceTest, GuardedSignalsRemoveTheTemporaryFile) {
     if (child == 0) {
       const struct rlimit no_core = {0, 0};
       setrlimit(RLIMIT_CORE, &no_core);  // SIGQUIT would leave a core file here
-      if (c.ignored) signal(c.sig, SIG_IGN);
+      if (c.ignored && signal(c.sig, SIG_IGN) == SIG_ERR) _exit(5);
       ReplaceGuardSignals();
       FileReplacement r;
       if (DosReplaceBegin("", "03971000.005", &r) != kDosOk || DosReplaceWrite(&r, "half", 4) != kDosOk) _exit(3);
