@@ -4,6 +4,7 @@
 #include "cli/cli.h"
 
 #include <getopt.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -185,8 +186,8 @@ std::string cl_ProgramOption(cl_Parsed& p, int code, const char* value) {
       break;
     case cl_kCharset: {
       const std::string_view v = value;
-      if (v == "utf-8" || v == "UTF-8" || v == "utf8") o.form.utf8 = true;
-      else if (v == "cp437" || v == "CP437") o.form.utf8 = false;
+      if (v == "utf-8" || v == "UTF-8" || v == "utf8") o.form.charset = TextCharset::kUtf8;
+      else if (v == "cp437" || v == "CP437") o.form.charset = TextCharset::kCp437;
       else return "--charset wants utf-8 or cp437";
       break;
     }
@@ -210,7 +211,6 @@ std::string cl_ProgramOption(cl_Parsed& p, int code, const char* value) {
 // mixed in as grep takes them; "--" ends the options.
 bool cl_Parse(int argc, char** argv, cl_Parsed& p) {
   CliOptions& o = p.o;
-  o.form.utf8 = HostLocaleIsUtf8();
   opterr = 0;
   std::vector<cl_Entry> program;
   for (const CliOption& opt : kProgramOptions) program.push_back({&opt, false});
@@ -308,16 +308,15 @@ void CliRun::Write(const std::string& text) {
   if (std::fwrite(text.data(), 1, text.size(), out) != text.size() && write_error == 0) write_error = errno;
 }
 
-std::string PostLine(const std::string& issue, const PostHeader& p, bool utf8) {
-  std::string label = issue + "-" + PostNumberText(p.category, p.post_number);
+std::string PostLine(const std::string& issue, const PostHeader& p, const TextForm& form) {
+  std::string label = ShownHostName(issue + "-" + PostNumberText(p.category, p.post_number), form);
   label.resize(std::max<std::size_t>(label.size(), 16), ' ');
   std::string type(PostTypeWord(p.post_type));
-  if (type.empty()) type = TypeLetter(p.post_type);
+  if (type.empty()) type = Shown(TypeByte(p.post_type), form);
   type.resize(std::max<std::size_t>(type.size(), 7), ' ');
   std::string blocks = std::to_string(p.block_count);
   blocks.insert(0, blocks.size() < 5 ? 5 - blocks.size() : 0, ' ');
-  return Shown(label, utf8) + "  " + type + "  " + Shown(Pseudonym(p), utf8) + "  " + Shown(Topic(p), utf8) + "  " +
-         blocks + "\n";
+  return label + "  " + type + "  " + Shown(Pseudonym(p), form) + "  " + Shown(Topic(p), form) + "  " + blocks + "\n";
 }
 
 std::string PostJson(const std::string& issue, const ArchiveIssue& where, const PostHeader& p,
@@ -397,6 +396,7 @@ int WirloMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
     std::fputs("wirlo " WIRLO_VERSION "\n", out);
     return cl_Written(out, err, errno) ? 0 : kCliError;
   }
+  p.o.form.terminal = isatty(fileno(out)) != 0;
   CliRun run{p.o, out, err};
   const int status = p.o.cmd->run(run);
   if (!cl_Written(out, err, run.write_error)) return kCliError;

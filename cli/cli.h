@@ -70,7 +70,7 @@ int RunSite(CliRun& run);
 // *error, for a character that code page 437 lacks.
 bool ArgCp437(std::string_view arg, std::string* out, std::string* error);
 // The post's line of list and grep; issue is the issue's label.
-std::string PostLine(const std::string& issue, const PostHeader& p, bool utf8);
+std::string PostLine(const std::string& issue, const PostHeader& p, const TextForm& form);
 std::string PostJson(const std::string& issue, const ArchiveIssue& where, const PostHeader& p,
                      const std::string& date);
 // The issue name an ISSUE argument gives: an issue may be named with its

@@ -53,7 +53,7 @@ bool gr_Found(const gr_Search& s, const ArchiveIssue& is, FilePieces& memo, cons
   const TextForm& form = s.o.form;
   if (s.o.labels_only) {
     const std::string label = ArchiveLabel(is, p);
-    *out += form.json ? JsonLine().Host("label", label).End() : Shown(label, form.utf8) + "\n";
+    *out += form.json ? JsonLine().Host("label", label).End() : ShownHostName(label, form) + "\n";
   } else if (s.o.line_numbers) {
     const std::string label = ArchiveLabel(is, p);
     std::size_t n = 0;
@@ -63,7 +63,7 @@ bool gr_Found(const gr_Search& s, const ArchiveIssue& is, FilePieces& memo, cons
           if (form.json)
             *out += JsonLine().Host("label", label).Number("line", static_cast<int64_t>(n)).Text("text", line).End();
           else
-            *out += Shown(label, form.utf8) + ":" + std::to_string(n) + ":" + Shown(line, form.utf8) + "\n";
+            *out += ShownHostName(label, form) + ":" + std::to_string(n) + ":" + Shown(line, form) + "\n";
         })) {
       *problem = FileProblem(is.dbt_path, err, memo.why);
       return false;
@@ -71,7 +71,7 @@ bool gr_Found(const gr_Search& s, const ArchiveIssue& is, FilePieces& memo, cons
   } else if (form.json) {
     *out += PostJson(is.name, is, p, date);
   } else {
-    *out += PostLine(is.label, p, form.utf8);
+    *out += PostLine(is.label, p, form);
   }
   return true;
 }
@@ -82,7 +82,7 @@ std::string gr_Count(const gr_Search& s, const ArchiveIssue& is, std::size_t fou
                              .Host("file", is.dbf_path)
                              .Number("count", static_cast<int64_t>(found))
                              .End()
-                       : Shown(is.label, s.o.form.utf8) + ":" + std::to_string(found) + "\n";
+                       : ShownHostName(is.label, s.o.form) + ":" + std::to_string(found) + "\n";
 }
 
 gr_Issue gr_SearchIssue(const gr_Search& s, const ArchiveIssue& is) {

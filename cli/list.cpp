@@ -35,16 +35,16 @@ std::string ls_Summary(const ArchiveIssue& is, const LoadedIssue& l, const TextF
         .Utf8OrNull("first_date", first)
         .Utf8OrNull("last_date", last)
         .End();
-  return ls_Padded(Shown(is.label, form.utf8), 10, false) + "  " + ls_Padded(std::to_string(l.table.size()), 5, true) +
+  return ls_Padded(ShownHostName(is.label, form), 10, false) + "  " + ls_Padded(std::to_string(l.table.size()), 5, true) +
          "  " + ls_Padded(first.empty() ? "-" : first, 10, false) + "  " +
-         ls_Padded(last.empty() ? "-" : last, 10, false) + "  " + Shown(is.dbf_path, form.utf8) + "\n";
+         ls_Padded(last.empty() ? "-" : last, 10, false) + "  " + ShownHostName(is.dbf_path, form) + "\n";
 }
 
 std::string ls_Posts(const ArchiveIssue& is, const LoadedIssue& l, const TextForm& form) {
   std::string out;
   for (const PostPlace& place : l.table) {
     const PostHeader& p = place.h;
-    out += form.json ? PostJson(is.name, is, p, l.dates[p.record_index]) : PostLine(is.label, p, form.utf8);
+    out += form.json ? PostJson(is.name, is, p, l.dates[p.record_index]) : PostLine(is.label, p, form);
   }
   return out;
 }

@@ -63,15 +63,15 @@ int RunShow(CliRun& run) {
   const Archive a = OpenArchive(run);
   bool first = true;
   const bool any = sh_EachLabel(run, a, [&](const ArchiveIssue& is, const PostHeader& p, FilePieces& memo) {
-    const bool utf8 = run.o.form.utf8;
     // The viewer's header row from its seventh column, behind the label.
     std::string title = ViewerTitle(is.name, p);
     title.resize(std::max<std::size_t>(title.size(), 36), ' ');
     std::string text = first ? "" : "\n";
-    text += Shown(std::string(Trimmed(ArchiveLabel(is, p) + "  " + title + ViewerByline(p) + std::string(Pseudonym(p)))), utf8) + "\n";
+    text += ShownHostName(ArchiveLabel(is, p), run.o.form) +
+            Shown(Trimmed("  " + title + ViewerByline(p) + std::string(Pseudonym(p))), run.o.form) + "\n";
     // The lines go out as they come, in pieces of a few KB.
     const int err = EachViewerLine(memo, p, [&](const std::string& line) {
-      text += Shown(line, utf8) + "\n";
+      text += Shown(line, run.o.form) + "\n";
       if (text.size() >= 16384) {
         run.Write(text);
         text.clear();
@@ -127,7 +127,7 @@ int RunExport(CliRun& run) {
       run.Problem(ShownName(path) + ": " + sh_Cause(r));
       return false;
     }
-    run.Write(Shown(path, run.o.form.utf8) + "\n");
+    run.Write(ShownHostName(path, run.o.form) + "\n");
     return true;
   });
   return any ? kCliFound : kCliNone;

@@ -168,7 +168,7 @@ int RunSite(CliRun& run) {
     run.Problem(problem);
     return kCliError;
   }
-  run.Write(Shown(run.o.args[0], run.o.form.utf8) + ": " + std::to_string(tree.written) + " files written, " +
+  run.Write(ShownHostName(run.o.args[0], run.o.form) + ": " + std::to_string(tree.written) + " files written, " +
             std::to_string(tree.kept) + " kept, " + std::to_string(tree.removed) + " removed\n");
   return kCliFound;
 }

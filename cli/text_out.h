@@ -1,7 +1,8 @@
-// How wirlo writes text: code page 437 bytes from the issue files as UTF-8
-// (each byte as its PC glyph, control bytes included, so that no byte of a
-// post reaches the terminal as a control) or as stored, and a
-// post's lines by E-WIRLO's line rule.
+// How wirlo writes text: code page 437 bytes from the issue files in the
+// charset of the output (UTF-8 glyphs, the locale's charset through iconv,
+// or as stored), names of the host as their bytes, and a post's lines by
+// E-WIRLO's line rule. On a terminal no byte of a post or a name acts as a
+// control.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -11,13 +12,33 @@
 
 #include "issue/post_header.h"
 
-struct TextForm {
-  bool utf8;  // else code page 437 bytes as stored
-  bool json;  // one JSON object a line (always UTF-8)
+enum class TextCharset : uint8_t {
+  kLocale,  // the locale's charset (the default)
+  kUtf8,    // UTF-8 whatever the locale (--charset=utf-8)
+  kCp437,   // the bytes as stored (--charset=cp437)
 };
 
-// Text from the issue files for the output: glyphs in UTF-8, else as stored.
-std::string Shown(std::string_view cp437, bool utf8);
+struct TextForm {
+  TextCharset charset = TextCharset::kLocale;
+  bool json = false;      // one JSON object a line (always UTF-8)
+  bool terminal = false;  // the output is a terminal
+};
+
+// Text from the issue files for the output:
+// - UTF-8 (also the locale's when it is UTF-8): each byte as its PC glyph,
+//   control bytes included;
+// - another locale's charset: the glyphs it has, iconv's transliteration
+//   (or ?) for the others, the control bytes as they are;
+// - code page 437: the bytes as stored.
+// On a terminal the control bytes that are no glyph go out in cat -v's
+// caret notation (^[ for ESC), and so do 80h-9Fh of code page 437, which an
+// 8-bit terminal takes for C1 controls (M-^[).
+std::string Shown(std::string_view cp437, const TextForm& form);
+
+// A name of the host (a path, an issue name, a label made of one): its
+// bytes as they are, or on a terminal as ShownName (platform/shown_name.h)
+// gives them when they need quoting.
+std::string ShownHostName(std::string_view name, const TextForm& form);
 
 // The raw field without its trailing blanks.
 std::string_view Trimmed(std::string_view s);

@@ -26,11 +26,11 @@ std::string th_Line(const ArchiveIssue& is, const PostHeader& p, int depth, bool
     return j.Bool("start", start).End();
   }
   // The post asked about is marked with * before its label.
-  std::string line = std::string(static_cast<std::size_t>(2 * depth), ' ') + (start ? "*" : "") + label + "  " +
-                     std::string(Trimmed(Pseudonym(p))) + "  " + std::string(Trimmed(Topic(p)));
-  line = std::string(Trimmed(line));
+  const std::string text = "  " + std::string(Trimmed(Pseudonym(p))) + "  " + std::string(Trimmed(Topic(p)));
+  std::string line = std::string(static_cast<std::size_t>(2 * depth), ' ') + (start ? "*" : "") +
+                     ShownHostName(label, form) + Shown(Trimmed(text), form);
   if (missing) line += "  (answers " + ArchiveReferenceLabel(p) + ", not found)";
-  return Shown(line, form.utf8) + "\n";
+  return line + "\n";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The walk of a directory tree and the locale's charset.
+// The walk of a directory tree.
 #include "platform/host_tree.h"
 
 #include <sys/stat.h>
@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "platform/dosfile.h"
-#include "platform/host_charset.h"
 #include "platform/host_dir.h"
 
 std::string HostTreePath(const std::string& dir, std::string_view name) {
@@ -70,5 +69,3 @@ std::vector<HostTreeEntry> ListHostTree(const std::string& dir, std::string_view
   ht_Enter(w, dir.empty() ? std::string(".") : dir, "");
   return w.found;
 }
-
-bool HostLocaleIsUtf8() { return HostCharsetKind() == CharsetKind::kUtf8; }

@@ -1,6 +1,5 @@
-// The directories of an archive walked, subdirectories included, and the
-// charset of the user's locale: what a program that reads a whole archive
-// from the shell needs of the host.
+// The directories of an archive walked, subdirectories included: what a
+// program that reads a whole archive from the shell needs of the host.
 #pragma once
 #include <string>
 #include <string_view>
@@ -29,6 +28,3 @@ std::vector<HostTreeEntry> ListHostTree(const std::string& dir, std::string_view
 // ("." and "a/x" give "a/x", "d" and "a/x" give "d/a/x").
 std::string HostTreePath(const std::string& dir, std::string_view name);
 
-// Whether the environment's locale writes text in UTF-8 (LC_ALL, LC_CTYPE,
-// LANG, as the C library reads them).
-bool HostLocaleIsUtf8();

@@ -18,6 +18,7 @@ if [ "${1:-}" != programs ]; then
   packages+=(groff mandoc)  # the checks of the man pages (tests/install/man_test.sh)
   packages+=(build-essential debhelper lintian)  # the Debian package and its check (tests/install/package_test.sh)
   packages+=(xvfb xterm x11-apps xdotool xfonts-base)  # the colours in a real xterm (tests/e2e/test_xterm_colours.py)
+  packages+=(locales)  # an ISO-8859-1 locale made by the tests (tests/e2e/test_hostile_bytes.py, test_xterm_locales.py)
   packages+=(cups printer-driver-cups-pdf poppler-utils)  # printing through the spooler (tests/e2e/test_spooler.py)
   tools+=(tmux:tmux python3:python3 man:man-db)
 fi
