@@ -75,7 +75,8 @@ def test_terminal_gone_with_hangup_ignored(args):
     # that its terminal has gone only from the end of file (or EIO) it reads
     # there: it must end in order then, its run directory removed, with the
     # status of a hang-up, and not poll the dead terminal for ever. Both
-    # readers, on a notice and in the viewer with its temporary files.
+    # readers, on a notice, in the viewer with its temporary files, and on
+    # the notice that the window is too small.
     def on_notes(p):
         p.wait_for(VERSION_NOTES)
 
@@ -88,13 +89,17 @@ def test_terminal_gone_with_hangup_ignored(args):
         p.keys("Enter")
         p.wait_until(lambda: p.text()[0].startswith(" ESC "), 10, "the viewer")
 
-    for prog, reach in ((args.multi, on_notes), (args.single, in_viewer)):
+    def on_size_notice(p):
+        p.wait_for("have 80 × 24, need 80 × 25")
+
+    for prog, reach, height in ((args.multi, on_notes, 25), (args.single, in_viewer, 25),
+                                (args.multi, on_size_notice, 24)):
         tmpdir = tmuxdrive.scratch_copy(args.source)
         status = os.path.join(tmpdir, "status")
         script = "trap '' HUP; %s; echo $? > %s.tmp; mv %s.tmp %s" % ((shlex.quote(prog),) + (shlex.quote(status),) * 3)
         pid = None
         try:
-            with Pane(["sh", "-c", script], env={"TMPDIR": tmpdir},
+            with Pane(["sh", "-c", script], height=height, env={"TMPDIR": tmpdir},
                       files=tmuxdrive.sample_files(args.source, ISSUE_1997_03)) as p:
                 reach(p)
                 name = os.path.basename(prog)
