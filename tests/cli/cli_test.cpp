@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -779,6 +780,27 @@ TEST_F(CliTest, ExportEndedByASignalLeavesNoHiddenFile) {
   for (const auto& e : std::filesystem::directory_iterator("sig")) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"03973310.001"});
   EXPECT_EQ(dir()->Read("sig/03973310.001"), "the user's notes");
+}
+
+// What a wirlo killed outright left where it exported goes at the next
+// export there: the hidden files of processes that are gone, not those of
+// one still running.
+TEST_F(CliTest, ExportSweepsTheHiddenFilesOfDeadProcesses) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string dead = ".03971000.005.wirlo-" + std::to_string(child) + "-Ab3dE9";
+  const std::string alive = ".03971000.006.wirlo-" + std::to_string(getppid()) + "-Ab3dE9";
+  std::filesystem::create_directory("out");
+  dir()->Write("out/" + dead, "half");
+  dir()->Write("out/" + alive, "being written");
+  const CliResult r = RunWirlo({"export", "--to", "out", "1997-03-1000-005"});
+  ASSERT_EQ(r.status, kCliFound) << r.err;
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator("out")) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{alive, "03971000.005"}));
 }
 
 // The real program, its output piped on as into less: UTF-8 glyphs for every
