@@ -10,6 +10,8 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#include <new>
+#include <stdexcept>
 #include <string_view>
 
 #include "issue/post_names.h"
@@ -380,7 +382,9 @@ bool cl_Written(std::FILE* out, std::FILE* err, int first_error) {
 
 }  // namespace
 
-int WirloMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
+namespace {
+
+int cl_Main(int argc, char** argv, std::FILE* out, std::FILE* err) {
   cl_Parsed p;
   if (!cl_Parse(argc, argv, p)) {
     std::fprintf(err, "wirlo: %s\nTry 'wirlo --help' for more.\n", p.error.c_str());
@@ -401,4 +405,19 @@ int WirloMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
   const int status = p.o.cmd->run(run);
   if (!cl_Written(out, err, run.write_error)) return kCliError;
   return run.failed ? kCliError : status;
+}
+
+}  // namespace
+
+int WirloMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
+  // Memory that cannot be had, anywhere in a command (a table, a chain, a
+  // line), ends it with a word and status 2; what was written stays.
+  try {
+    return cl_Main(argc, argv, out, err);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  std::fflush(out);
+  std::fputs("wirlo: not enough memory\n", err);
+  return kCliError;
 }

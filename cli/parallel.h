@@ -15,6 +15,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -86,7 +87,19 @@ void InIssueOrder(std::size_t n, Work work, Emit emit) {
   };
   pool.reserve(workers);
   const Stop stop{m, room, stopped};
-  for (std::size_t t = 0; t < workers; ++t) pool.emplace_back(worker);
+  // A thread the host cannot start (its stack not to be had) leaves the
+  // work to those that started; with none, the caller does it alone.
+  for (std::size_t t = 0; t < workers; ++t) {
+    try {
+      pool.emplace_back(worker);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  if (pool.empty()) {
+    for (std::size_t i = 0; i < n; ++i) emit(i, work(i));
+    return;
+  }
   for (std::size_t i = 0; i < n; ++i) {
     Slot s;
     bool wake = false;

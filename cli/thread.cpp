@@ -3,6 +3,7 @@
 // E-WIRLO's < walks, then the tree of answers under the post reached, the
 // post asked about and its answers always among them. The lines go out as
 // they come, so a chain of any length needs no more memory than its model.
+#include <algorithm>
 #include <string>
 
 #include "cli/chain.h"
@@ -12,6 +13,8 @@
 #include "platform/shown_name.h"
 
 namespace {
+
+constexpr int th_kIndentedLevels = 10;
 
 std::string th_Line(const ArchiveIssue& is, const PostHeader& p, int depth, bool start, bool missing,
                     const TextForm& form) {
@@ -25,10 +28,13 @@ std::string th_Line(const ArchiveIssue& is, const PostHeader& p, int depth, bool
     else j.Null("answers").Null("answers_found");
     return j.Bool("start", start).End();
   }
-  // The post asked about is marked with * before its label.
+  // The post asked about is marked with * before its label. Past ten
+  // levels the indentation stops growing and the level is written as a
+  // number, so that a line of a deep chain stays a line.
+  std::string indent(static_cast<std::size_t>(2 * std::min(depth, th_kIndentedLevels)), ' ');
+  if (depth > th_kIndentedLevels) indent += "[" + std::to_string(depth) + "] ";
   const std::string text = "  " + std::string(Trimmed(Pseudonym(p))) + "  " + std::string(Trimmed(Topic(p)));
-  std::string line = std::string(static_cast<std::size_t>(2 * depth), ' ') + (start ? "*" : "") +
-                     ShownHostName(label, form) + Shown(Trimmed(text), form);
+  std::string line = indent + (start ? "*" : "") + ShownHostName(label, form) + Shown(Trimmed(text), form);
   if (missing) line += "  (answers " + ArchiveReferenceLabel(p) + ", not found)";
   return line + "\n";
 }
