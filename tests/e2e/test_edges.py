@@ -1,6 +1,7 @@
 """The edges of a session, as a new user meets them: an export that cannot be
-written (a write-protected directory, a full disk, a directory of the file's
-name) shows the error box and gives the list back, in both programs; exports
+written (a directory of the file's name here; a write-protected directory
+and a full disk, which need a tmpfs of their own, in test_edges_tmpfs.py)
+shows the error box and gives the list back, in both programs; exports
 land where the user stands, also with -C, and keep a file's mode; a signal
 during the writing of an export leaves nothing behind, and after kill -9 the
 next start cleans up; a word typed or pasted at once arrives whole; the
@@ -10,9 +11,7 @@ error after the run-time error report."""
 
 import os
 import signal
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
@@ -59,38 +58,6 @@ def export_fails(p, message):
     p.wait_until(lambda: p.text() == before, 5, "the list as it was")
 
 
-def mounted_tmpfs(size_kb):
-    """A fresh tmpfs of that size, or None (with the reason printed) when
-    this user may not mount one."""
-    if os.geteuid() != 0:
-        print("SKIP the read-only and full file systems: mounting a tmpfs needs root")
-        return None
-    d = tempfile.mkdtemp(prefix="wirlo-e2e-mnt-")
-    r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%dk,nr_inodes=64,mode=0755" % size_kb, "tmpfs", d],
-                       capture_output=True, text=True)
-    if r.returncode != 0:
-        os.rmdir(d)
-        print("SKIP the read-only and full file systems: %s" % r.stderr.strip())
-        return None
-    return d
-
-
-def unmount(d):
-    subprocess.run(["umount", d], check=True)
-    os.rmdir(d)
-
-
-def fill(folder):
-    """Fills the file system of folder to the last byte."""
-    with open(os.path.join(folder, "filler"), "wb", buffering=0) as f:
-        for size in (4096, 512, 1):
-            try:
-                while True:
-                    f.write(b"x" * size)
-            except OSError:
-                pass
-
-
 def failing_export(args, start_dir, message, old):
     """In both programs: the archive read with -C from start_dir, where the
     export fails with message; old is what stands under the export's name
@@ -107,30 +74,6 @@ def failing_export(args, start_dir, message, old):
             assert hidden_files(start_dir) == [], hidden_files(start_dir)
             end_from_list(p)
     assert sorted(os.listdir(archive)) == SAMPLES, os.listdir(archive)
-
-
-def failing_export_on_a_tmpfs(args, size_kb, spoil, message):
-    """failing_export on a fresh tmpfs that holds an old export and is then
-    spoilt by spoil(folder)."""
-    d = mounted_tmpfs(size_kb)
-    if d is None:
-        return
-    try:
-        with open(os.path.join(d, EXPORT), "wb") as f:
-            f.write(b"old export\r\n")
-        spoil(d)
-        failing_export(args, d, message, os.path.join(d, EXPORT))
-    finally:
-        unmount(d)
-
-
-def test_export_into_a_write_protected_directory(args):
-    failing_export_on_a_tmpfs(args, 256, lambda d: subprocess.run(["mount", "-o", "remount,ro", d], check=True),
-                              "Export unmöglich: Verzeichnis schreibgeschützt!")
-
-
-def test_export_onto_a_full_disk(args):
-    failing_export_on_a_tmpfs(args, 64, fill, "Export unmöglich: Datenträger voll!")
 
 
 def test_export_onto_a_directory_of_its_name(args):
@@ -269,8 +212,6 @@ def test_mistyped_issue_is_named_after_runtime_error_2(args):
 
 if __name__ == "__main__":
     tmuxdrive.run([
-        test_export_into_a_write_protected_directory,
-        test_export_onto_a_full_disk,
         test_export_onto_a_directory_of_its_name,
         test_export_lands_where_the_user_stands_and_keeps_the_mode,
         test_signals_during_an_export_leave_nothing,

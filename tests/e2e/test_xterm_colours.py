@@ -11,9 +11,17 @@ colours, which no pixel of the screen may have. White on light grey, the
 cursor bars, keeps the VGA's contrast.
 
 With WIRLO_SCREENSHOTS naming a directory the screenshots are written there
-as PNG files, to look at; on a failure the last one is kept and named."""
+as PNG files, to look at; on a failure the last one is kept and named, in
+the folder xterm-screenshots-failed of the directory the test runs in (the
+build tree under ctest), so that nothing is left in TMPDIR.
+
+Every wait is for what shows the step done (the display's number, the
+window's id, the screen's cells in their colours) and gives up only after
+SLOW seconds: a loaded machine (a load of 15 on 15 cores) may take many
+seconds for a screenshot or a screen."""
 
 import os
+import select
 import shutil
 import struct
 import subprocess
@@ -27,6 +35,7 @@ import tmuxdrive  # noqa: E402
 from tmuxdrive import VGA_PALETTE_ENTRY, VGA_RGB  # noqa: E402
 
 FONT = "-misc-fixed-medium-r-normal--20-200-75-75-c-100-iso10646-1"  # xfonts-base
+SLOW = 90.0  # seconds: the bound of every wait
 CELL_W, CELL_H = 10, 20  # its cells, in pixels
 
 # The ways an xterm shows the VGA's colours: (name, TERM, what the shell in
@@ -171,16 +180,14 @@ class Display:
                                       "1024x768x24"], pass_fds=(w,), stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         os.close(w)
-        number = b""
-        deadline = time.monotonic() + 20
-        with os.fdopen(r, "rb") as f:
-            while not number.endswith(b"\n"):
-                chunk = f.read(1)
-                if not chunk or time.monotonic() > deadline:
-                    self.close()
-                    raise AssertionError("Xvfb did not start: %s" % self.proc.stderr.read().decode())
-                number += chunk
-        self.name = ":" + number.decode().strip()
+        try:
+            number = _read_line(r, SLOW, alive=lambda: self.proc.poll() is None)
+        finally:
+            os.close(r)
+        if number is None:
+            self.close()
+            raise AssertionError("Xvfb did not start: %s" % self.proc.stderr.read().decode())
+        self.name = ":" + number
 
     def close(self):
         _stop(self.proc)
@@ -199,7 +206,12 @@ class XtermRun:
         # No resource files of the user: xterm's own palette and sizes.
         xenv.update(DISPLAY=display.name, LC_ALL="C.UTF-8", XENVIRONMENT=os.devnull,
                     XUSERFILESEARCHPATH=os.devnull)
+        # The shell in the xterm says the window's id through a FIFO, read
+        # as soon as it is written (opened for writing too, so that it never
+        # reads as ended before the shell opens it).
         wid_file = os.path.join(self.dir, "windowid")
+        os.mkfifo(wid_file)
+        wid_fd = os.open(wid_file, os.O_RDWR | os.O_NONBLOCK)
         script = 'echo "$WINDOWID" > %s; cd %s && exec env %s %s 1997-01' % (
             _quote(wid_file), _quote(self.dir), " ".join(_quote("%s=%s" % kv) for kv in env.items()),
             _quote(multi))
@@ -207,18 +219,21 @@ class XtermRun:
                                       "-xrm", "XTerm*scrollBar: false", "-e", "sh", "-c", script],
                                      env=xenv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.PIPE, cwd=self.dir)
-        deadline = time.monotonic() + 20
-        while not (os.path.exists(wid_file) and open(wid_file).read().strip()):
-            assert self.proc.poll() is None, "xterm ended: %s" % self.proc.stderr.read().decode()
-            assert time.monotonic() < deadline, "no xterm window"
-            time.sleep(0.05)
-        self.wid = open(wid_file).read().strip()
+        try:
+            self.wid = _read_line(wid_fd, SLOW, alive=lambda: self.proc.poll() is None)
+        finally:
+            os.close(wid_fd)
+        if self.wid is None:
+            ended = self.proc.poll() is not None
+            self.close()
+            raise AssertionError("xterm ended: %s" % self.proc.stderr.read().decode() if ended
+                                 else "no xterm window within %d seconds" % SLOW)
         self.shoot = screenshot_command()
         self.xdotool("windowfocus", "--sync", self.wid)
 
     def xdotool(self, *args):
         subprocess.run(["xdotool"] + list(args), env=dict(os.environ, DISPLAY=self.display.name),
-                       check=True, capture_output=True, timeout=10)
+                       check=True, capture_output=True, timeout=SLOW)
 
     def keys(self, *names):
         for n in names:
@@ -226,12 +241,34 @@ class XtermRun:
 
     def shot(self):
         out = subprocess.run(self.shoot(self.wid), env=dict(os.environ, DISPLAY=self.display.name),
-                             capture_output=True, check=True, timeout=10).stdout
+                             capture_output=True, check=True, timeout=SLOW).stdout
         return parse_xwd(out)
 
     def close(self):
         _stop(self.proc)
         shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def _read_line(fd, timeout, alive):
+    """A line from the pipe or FIFO fd (without its end), waiting for it at
+    most timeout seconds; None if it does not come, or its writer ends
+    (alive() false) or closes it first."""
+    deadline = time.monotonic() + timeout
+    data = b""
+    while not data.endswith(b"\n"):
+        left = deadline - time.monotonic()
+        if left <= 0:
+            return None
+        readable, _, _ = select.select([fd], [], [], min(left, 0.5))
+        if not readable:
+            if not alive():
+                return None
+            continue
+        chunk = os.read(fd, 64)
+        if not chunk:
+            return None
+        data += chunk
+    return data.decode().strip()
 
 
 def _stop(proc):
@@ -313,7 +350,7 @@ def check_cells(shot, cells, colours):
     return wrong
 
 
-def wait_screen(run, name, cells, colours, saved, timeout=10.0):
+def wait_screen(run, name, cells, colours, saved, timeout=SLOW):
     """Waits until the screen's known cells show their colours; returns the
     screenshot. Fails with the cells that differ."""
     deadline = time.monotonic() + timeout
@@ -335,7 +372,7 @@ def screenshot_saver(label):
     def saved(shot, name, failed=False):
         if not folder and not failed:
             return None
-        d = folder or tempfile.mkdtemp(prefix="wirlo-xterm-failed-")
+        d = folder or os.path.abspath("xterm-screenshots-failed")
         os.makedirs(d, exist_ok=True)
         path = os.path.join(d, "%s-%s.png" % (label.replace(" ", "_").replace("'", "").replace("=", "-"), name))
         shot.save_png(path)
@@ -377,7 +414,7 @@ def test_vga_colours_in_xterm(args):
                 screen = shot.screen_colours()
                 assert screen <= set(colours), (label, sorted(screen - set(colours)))
                 run.keys("9")
-                run.proc.wait(10)
+                run.proc.wait(SLOW)
             finally:
                 run.close()
     finally:

@@ -53,7 +53,10 @@ done
 # lintian on the packages and the .changes, its notes shown too for the
 # hardening tags, which are only notes to lintian.
 lintian_rc=0
-lintian --fail-on error,warning --display-info "$changes" >"$scratch/lintian.log" 2>&1 || lintian_rc=$?
+# lintian leaves its mldbm-elf-* caches in TMPDIR: a folder of the scratch.
+mkdir "$scratch/lintian-tmp"
+TMPDIR="$scratch/lintian-tmp" lintian --fail-on error,warning --display-info "$changes" >"$scratch/lintian.log" 2>&1 ||
+  lintian_rc=$?
 [ "$lintian_rc" -eq 0 ] || { cat "$scratch/lintian.log"; fail "lintian finds errors or warnings"; }
 if grep -q "hardening-" "$scratch/lintian.log"; then
   cat "$scratch/lintian.log"
