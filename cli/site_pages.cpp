@@ -56,6 +56,15 @@ std::string sp_Trim(std::string_view cp437) {
   return std::string(Trimmed(cp437));
 }
 
+// The page's title with the forum's name behind it, where that leaves it
+// short enough for a tab or a bookmark (70 characters).
+std::string sp_Title(const std::string& title) {
+  const std::string full = title + " \xE2\x80\x93 ZEK-Leserforum";
+  std::size_t chars = 0;
+  for (char c : full) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return chars <= 70 ? full : title;
+}
+
 // The head of a page, the path at its top and the opening of its main part.
 // depth: how many folders below the top the page lies.
 std::string sp_Start(const std::string& title, int depth, const std::vector<sp_Crumb>& crumbs,
@@ -65,7 +74,7 @@ std::string sp_Start(const std::string& title, int depth, const std::vector<sp_C
       "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<link rel=\"icon\" href=\"data:,\">\n<title>" +
-      title + " \xE2\x80\x93 ZEK-Leserforum</title>\n<link rel=\"stylesheet\" href=\"" + up + "wirlo.css\">\n" +
+      sp_Title(title) + "</title>\n<link rel=\"stylesheet\" href=\"" + up + "wirlo.css\">\n" +
       head_links + "<script src=\"" + up + "wirlo.js\" defer></script>\n</head>\n<body>\n";
   h += "<a class=\"skip\" href=\"#inhalt\">Zum Inhalt</a>\n<header class=\"top\">\n";
   h += "<nav aria-label=\"Pfad\"><ol class=\"crumbs\">";
@@ -373,7 +382,7 @@ std::string SiteThreadPage(const SiteArchive& s, SitePost root, const std::strin
   h += "</p>\n<ol class=\"thread\">\n";
   for (const auto& [p, depth] : tree) {
     const PostHeader& ph = s.Header(p);
-    const std::string id = SiteSlug(ArchiveLabel(s.Issue(p), ph));
+    const std::string id = "b" + SiteSlug(ArchiveLabel(s.Issue(p), ph));  // an id begins with a letter
     h += "<li class=\"d" + std::to_string(std::min(depth, 12)) + "\" id=\"" + id + "\">\n<article>\n<h2>";
     h += "<span class=\"depth\">Ebene " + std::to_string(depth) + ":</span> " +
          sp_Link("../" + SitePostPath(s, p), sp_Label(s, p)) + " " + sp_Pseudonym(ph) + ": " + sp_Topic(ph) + "</h2>\n";

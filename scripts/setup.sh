@@ -20,9 +20,25 @@ if [ "${1:-}" != programs ]; then
   packages+=(xvfb xterm x11-apps xdotool xfonts-base)  # the colours in a real xterm (tests/e2e/test_xterm_colours.py)
   packages+=(locales)  # an ISO-8859-1 locale made by the tests (tests/e2e/test_hostile_bytes.py, test_xterm_locales.py)
   packages+=(cups printer-driver-cups-pdf poppler-utils)  # printing through the spooler (tests/e2e/test_spooler.py)
+  packages+=(chromium mhonarc)  # wirlo site in a browser (tests/site/), its benchmark (bench/site.sh)
+  # Node and npm for the site's tests, unless a Node of its own is there.
+  command -v npm >/dev/null || packages+=(nodejs npm)
   tools+=(tmux:tmux python3:python3 man:man-db)
 fi
 need=()
+mode="${1:-}"
+# The npm packages of the site's tests (tests/site/package-lock.json), from
+# the npm registry; never a browser: the tests drive Debian's chromium.
+npm_packages() {
+  [ "$mode" = programs ] && return 0
+  command -v npm >/dev/null || return 0
+  local dir
+  dir="$(cd "$(dirname "$0")/.." && pwd)/tests/site"
+  [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ] && return 0
+  echo "setup: installing the npm packages of tests/site" >&2
+  (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null) ||
+    echo "setup: npm ci in tests/site failed; the site's browser tests will say so and be skipped" >&2
+}
 if command -v dpkg-query >/dev/null; then
   have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
   for pkg in "${packages[@]}"; do
@@ -34,13 +50,14 @@ else
     command -v "${tool%%:*}" >/dev/null || need+=("${tool#*:}")
   done
 fi
-[ ${#need[@]} -eq 0 ] && exit 0
+[ ${#need[@]} -eq 0 ] && { npm_packages; exit 0; }
 
 tell() {
   echo "setup: $1; please install these (Debian package names):" >&2
   echo "setup:   ${need[*]}" >&2
   echo "setup: on Debian, as root: apt-get install ${need[*]}" >&2
   echo "setup: trying the build with what is there" >&2
+  npm_packages
   exit 0
 }
 command -v apt-get >/dev/null || tell "no apt-get on this machine"
@@ -53,3 +70,4 @@ echo "setup: installing ${need[*]}" >&2
 "${SUDO[@]}" apt-get update -qq || tell "apt-get update failed"
 DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq "${need[@]}" >/dev/null ||
   tell "apt-get install failed"
+npm_packages

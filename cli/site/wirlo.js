@@ -241,6 +241,21 @@
     return p;
   }
 
+  // The labels of every post a query finds (for scripts and tests).
+  W.labels = function (q, f) {
+    return load("m").then(function (m) {
+      f = f || { from: 0, to: m.issues.length - 1, types: [], pseudo: "" };
+      return run(q, f);
+    }).then(function (res) {
+      var m = res.m;
+      var need = {};
+      res.docs.forEach(function (d) { need["d/" + Math.floor(d / m.dp)] = 1; });
+      return Promise.all(Object.keys(need).map(load)).then(function () {
+        return res.docs.map(function (d) { return pieces["d/" + Math.floor(d / m.dp)][d % m.dp][0]; });
+      });
+    });
+  };
+
   var TYPES = { I: "Info", F: "Frage", A: "Antwort" };
   var PAGE = 20;
 
@@ -304,8 +319,10 @@
       }
       more.addEventListener("click", next);
       return next().then(function () {
+        if (mine !== generation) return;  // a later search has the page now
         out.removeAttribute("aria-busy");
         out.setAttribute("data-done", String(mine));
+        out.setAttribute("data-query", q);
       });
     }).catch(function (err) {
       if (mine !== generation) return;
@@ -333,7 +350,9 @@
       search(form, out);
     });
     form.elements.q.addEventListener("input", function () { search(form, out); });
-    form.addEventListener("change", function () { search(form, out); });
+    // The words are searched as they are typed; the filters when changed
+    // (leaving the words field is no change of them).
+    form.addEventListener("change", function (e) { if (e.target !== form.elements.q) search(form, out); });
     if (form.elements.q.value) search(form, out);
     else form.elements.q.focus();
   }

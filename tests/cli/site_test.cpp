@@ -208,7 +208,7 @@ TEST_F(SiteTest, TheChainLinksAndThreadPagesFollowTheSampleChains) {
     }
     if (std::string(label).starts_with("1997-03-1000-02")) want = {"1997-03-1000-020", "1997-03-1000-021"};
     const std::string& t = site.at(thread);
-    const std::regex item("<li class=\"d\\d+\" id=\"([^\"]+)\">");
+    const std::regex item("<li class=\"d\\d+\" id=\"b([^\"]+)\">");
     for (std::sregex_iterator it(t.begin(), t.end(), item), end; it != end; ++it) got.push_back((*it)[1].str());
     EXPECT_EQ(got, want);
   }
