@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
-# wirlo grep over an archive of big issues beside rg -c and grep -c over the
-# same .DBT files, in one run, warm cache, for a rare, an absent and a
-# common word, at 60, 120 and 240 issues of 4000 posts (the issues of
-# mksamples --big), with wirlo's peak memory. Run by hand:
-#   bash bench/cli_grep.sh [BUILD_DIR] [ISSUE_COUNTS...]
-# The archive goes into a scratch directory under TMPDIR, removed at the end.
+# wirlo beside ripgrep over the same files, in one run, warm cache, with
+# wirlo's peak memory:
+#  - over 60, 120 and 240 issues of 4000 posts (the issues of mksamples
+#    --big): grep -c of a rare and an absent word beside rg -a -c (and
+#    GNU grep -c) over the .DBT files; of a common word, -i and -n beside
+#    rg -a -c, rg -a -i -c and rg -a -n over the .DBT and .DBF files (the
+#    bytes wirlo must read); list beside rg -a -c of an absent word over the
+#    .DBF files; thread beside list;
+#  - over 1200 and 4800 small issues (20 posts), in one folder and with -r
+#    in year folders: a rare and an absent word beside rg -a -c.
+# rg needs -a: without it it skips the .DBT files as binary. hyperfine
+# writes the output into a pipe (--output=pipe): GNU grep stops at the first
+# match when its output is /dev/null. Run by hand:
+#   bash bench/cli_grep.sh [BUILD_DIR] [BIG_ISSUE_COUNTS...]
+# The archives go into a scratch directory under TMPDIR, removed at the end.
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
 shift || true
 counts=("$@")
 [ ${#counts[@]} -gt 0 ] || counts=(60 120 240)
-for tool in hyperfine rg grep /usr/bin/time; do
+small_counts=(${WIRLO_BENCH_SMALL:-1200 4800})
+runs=${WIRLO_BENCH_RUNS:-10}
+for tool in hyperfine rg grep /usr/bin/time python3 perl; do
   command -v "$tool" >/dev/null || { echo "cli_grep.sh: $tool is needed" >&2; exit 77; }
 done
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/wirlo-cli-bench.XXXXXX")"
@@ -25,39 +36,86 @@ absent=Quarzuhrwerk
 common=Hieroglyphen
 results="$scratch/results.tsv"
 : >"$results"
-for n in "${counts[@]}"; do
-  dir="$scratch/$n"
+
+issue_name() { printf '%04d-%02d' $((1990 + $1 / 12)) $((1 + $1 % 12)); }
+
+# An archive of n issues of `posts` posts in dir, flat or in year folders;
+# the rare word in four of them.
+make_archive() {
+  local dir=$1 n=$2 posts=$3 years=$4 step i name sub
   mkdir -p "$dir"
-  step=$((n >= 4 ? n / 4 : 1))  # fewer than four issues: the rare word in each
+  step=$((n >= 4 ? n / 4 : 1))
   for ((i = 0; i < n; i++)); do
-    name="$(printf '%04d-%02d' $((1990 + i / 12)) $((1 + i % 12)))"
-    "$build/mksamples" --big "$name" 4000 "$dir"
+    name="$(issue_name "$i")"
+    sub="$dir"
+    if [ "$years" = 1 ]; then sub="$dir/${name%%-*}"; mkdir -p "$sub"; fi
+    "$build/mksamples" --big "$name" "$posts" "$sub"
     if ((i % step == step / 2)); then
-      perl -0777 -pi -e "s/Virenscanner/$rare/" "$dir/$name.DBT"
+      perl -0777 -pi -e "s/(Virenscanner|Hieroglyphen)/$rare/" "$sub/$name.DBT"
     fi
   done
-  files=("$dir"/*.DBT)
-  mb=$(du -cm "${files[@]}" | tail -1 | cut -f1)
-  cat "$dir"/* >/dev/null  # warm cache
-  for word in "$rare" "$absent" "$common"; do
-    hyperfine -N -i -w 3 -r 20 --export-json "$scratch/h.json" \
-      "$build/wirlo -C $dir grep -c $word" "rg -c $word ${files[*]}" "grep -c $word ${files[*]}" >/dev/null
-    # Status 1 (nothing found) is an answer here, not a failure.
-    rss=$( { /usr/bin/time -f %M "$build/wirlo" -C "$dir" grep -c "$word" >/dev/null || true; } 2>&1 | tail -1)
-    found=$( { "$build/wirlo" -C "$dir" grep -l "$word" || true; } | wc -l)
-    python3 - "$scratch/h.json" "$n" "$mb" "$word" "$rss" "$found" >>"$results" <<'PY'
+  find "$dir" -type f -exec cat {} + >/dev/null  # warm cache
+}
+
+# One row: hyperfine over wirlo's command and its peers (each a string,
+# split at blanks), then wirlo's peak RSS.
+#   row ARCHIVE WHAT WIRLO_CMD PEER_NAME PEER_CMD [PEER2_NAME PEER2_CMD]
+row() {
+  local archive=$1 what=$2 wcmd=$3 pname=$4 pcmd=$5 p2name=${6:-} p2cmd=${7:-}
+  local cmds=("$wcmd" "$pcmd")
+  [ -z "$p2cmd" ] || cmds+=("$p2cmd")
+  hyperfine -N -i -w 3 -r "$runs" --output=pipe --export-json "$scratch/h.json" "${cmds[@]}" >/dev/null
+  # Status 1 (nothing found) is an answer here, not a failure.
+  local rss
+  # shellcheck disable=SC2086
+  rss=$( { /usr/bin/time -f %M $wcmd >/dev/null || true; } 2>&1 | tail -1)
+  python3 - "$scratch/h.json" "$archive" "$what" "$pname" "$p2name" "$rss" >>"$results" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))["results"]
+archive, what, pname, p2name, rss = sys.argv[2:7]
 ms = [x["mean"] * 1000 for x in r]
 med = [x["median"] * 1000 for x in r]
-print("\t".join(sys.argv[2:5] + [sys.argv[6]] + ["%.1f" % m for m in ms] + ["%.2f" % (ms[0] / ms[1]),
-                 "%.2f" % (med[0] / med[1]), "%.1f" % (r[0]["max"] * 1000), sys.argv[5]]))
+p2 = "%.1f" % ms[2] if len(r) > 2 else ""
+print("\t".join([archive, what, "%.1f" % ms[0], "%.1f" % (r[0]["max"] * 1000),
+                 pname, "%.1f" % ms[1], "%.2f" % (ms[0] / ms[1]), "%.2f" % (med[0] / med[1]),
+                 (p2name + " " + p2) if p2 else "-", rss]))
 PY
-  done
+}
+
+for n in "${counts[@]}"; do
+  dir="$scratch/big$n"
+  make_archive "$dir" "$n" 4000 0
+  dbt=$(ls "$dir"/*.DBT | tr '\n' ' ')
+  dbf=$(ls "$dir"/*.DBF | tr '\n' ' ')
+  mb=$(du -cm "$dir" | tail -1 | cut -f1)
+  a="$n × 4000 ($mb MB)"
+  w="$build/wirlo -C $dir"
+  row "$a" "grep -c $rare" "$w grep -c $rare" "rg -a -c (.DBT)" "rg -a -c $rare $dbt" "grep -c" "grep -c $rare $dbt"
+  row "$a" "grep -c $absent" "$w grep -c $absent" "rg -a -c (.DBT)" "rg -a -c $absent $dbt" "grep -c" "grep -c $absent $dbt"
+  row "$a" "grep -c $common" "$w grep -c $common" "rg -a -c (.DBT .DBF)" "rg -a -c $common $dbt $dbf" "grep -c" "grep -c $common $dbt"
+  row "$a" "grep -ic ${common,,}" "$w grep -ic ${common,,}" "rg -a -i -c (.DBT .DBF)" "rg -a -i -c ${common,,} $dbt $dbf"
+  row "$a" "grep -n $common" "$w grep -n $common" "rg -a -n (.DBT .DBF)" "rg -a -n $common $dbt $dbf"
+  row "$a" "list" "$w list" "rg -a -c $absent (.DBF)" "rg -a -c $absent $dbf"
+  row "$a" "thread" "$w thread $(issue_name $((n / 2)))-1000-001" "wirlo list" "$w list"
   rm -rf "$dir"
 done
-echo "| issues | .DBT MB | word | posts found | wirlo ms | rg -c ms | grep -c ms | wirlo / rg | medians | wirlo max ms | wirlo peak RSS KB |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|"
-while IFS=$'\t' read -r n mb word found w r g ratio mratio wmax rss; do
-  echo "| $n | $mb | $word | $found | $w | $r | $g | $ratio | $mratio | $wmax | $rss |"
+
+for n in "${small_counts[@]}"; do
+  for years in 0 1; do
+    dir="$scratch/small$n-$years"
+    make_archive "$dir" "$n" 20 "$years"
+    dbt=$(find "$dir" -name '*.DBT' | sort | tr '\n' ' ')
+    mb=$(du -cm "$dir" | tail -1 | cut -f1)
+    if [ "$years" = 1 ]; then a="$n × 20 ($mb MB), -r, year folders"; w="$build/wirlo -r -C $dir"
+    else a="$n × 20 ($mb MB)"; w="$build/wirlo -C $dir"; fi
+    row "$a" "grep -c $rare" "$w grep -c $rare" "rg -a -c (.DBT)" "rg -a -c $rare $dbt"
+    row "$a" "grep -c $absent" "$w grep -c $absent" "rg -a -c (.DBT)" "rg -a -c $absent $dbt"
+    rm -rf "$dir"
+  done
+done
+
+echo "| archive | wirlo | wirlo ms | wirlo max ms | peer | peer ms | wirlo / peer | medians | other peer ms | wirlo peak RSS KB |"
+echo "|---|---|---|---|---|---|---|---|---|---|"
+while IFS=$'\t' read -r archive what w wmax pname p ratio mratio other rss; do
+  echo "| $archive | $what | $w | $wmax | $pname | $p | $ratio | $mratio | $other | $rss |"
 done <"$results"

@@ -102,6 +102,12 @@ int PostsHoldingWordIn(FilePieces& f, const PostPlace* table, uint16_t count, st
   std::size_t waiting = 0;  // posts by_start[first_waiting .. next) wait for their event
   std::size_t first_waiting = 0;
   uint64_t q = 0;           // where the next event is looked for
+  // The first hit at or after hit_from in the window that ends at
+  // hit_window (kNone: none in it): it serves every post that begins
+  // before it, so the window is searched for the word once, however many
+  // texts lie in it.
+  constexpr uint64_t kNone = UINT64_MAX;
+  uint64_t hit_from = kNone, hit_at = kNone, hit_window = 0;
   while (next < count || waiting > 0) {
     if (waiting == 0) {
       q = std::max(q, start_of(by_start[next]));
@@ -115,7 +121,13 @@ int PostsHoldingWordIn(FilePieces& f, const PostPlace* table, uint16_t count, st
     // The next event in the window from q.
     const uint8_t* const from = w.bytes.get() + (q - w.base);
     const uint8_t* const end = w.bytes.get() + w.size;
-    const uint8_t* hit = finder.Find(from, end);
+    if (hit_from == kNone || q < hit_from || hit_window != w.base + w.size || (hit_at != kNone && q > hit_at)) {
+      const uint8_t* found = finder.Find(from, end);
+      hit_from = q;
+      hit_at = found == end ? kNone : w.base + static_cast<uint64_t>(found - w.bytes.get());
+      hit_window = w.base + w.size;
+    }
+    const uint8_t* hit = hit_at == kNone ? end : w.bytes.get() + (hit_at - w.base);
     const auto* eot = static_cast<const uint8_t*>(std::memchr(from, kEndOfText, static_cast<std::size_t>(hit - from)));
     if (eot == nullptr && hit == end) {
       // No event in the window: the posts that begin in it wait too.
