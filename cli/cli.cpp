@@ -16,6 +16,7 @@
 
 #include "issue/post_names.h"
 #include "platform/cp437.h"
+#include "platform/host_output.h"
 #include "platform/host_tree.h"
 #include "platform/shown_name.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 // Options of the whole program, before the command. -r and --help are
 // taken after it too.
-enum : int { cl_kCharset = kCliLongOnly, cl_kJson };
+enum : int { cl_kCharset = kCliLongOnly, cl_kJson, cl_kColour, cl_kNoPager };
 const CliOption kProgramOptions[] = {
     {.name = "directory", .code = 'C', .value = "DIR", .help = "the issues of DIR instead of the current directory"},
     {.name = "recursive", .code = 'r', .help = "also the issues in the subdirectories (after the\ncommand too)"},
@@ -31,12 +32,20 @@ const CliOption kProgramOptions[] = {
      .code = cl_kCharset,
      .value = "utf-8|cp437",
      .help = "text as UTF-8 glyphs or as the stored bytes\n(default: the locale's)"},
-    {.name = "json", .code = cl_kJson, .help = "one JSON object a line (list, grep, thread)"},
+    {.name = "json", .code = cl_kJson, .help = "one JSON object a line (list, grep, show, thread)"},
+    {.name = "color",
+     .code = cl_kColour,
+     .value = "WHEN",
+     .help = "matches, labels and line numbers of grep in colour:\nauto (on a terminal, without NO_COLOR), always, never",
+     .optional = true},
+    {.name = "no-pager", .code = cl_kNoPager, .help = "show, thread and grep -n without a pager"},
     {.name = "help", .code = 'h', .help = "this help"},
     {.name = "version", .code = 'V', .help = "the version"},
 };
-// Of these, the ones a command takes as its own, wherever they stand.
-bool cl_AlsoAfterCommand(const CliOption& o) { return o.code == 'r' || o.code == 'h'; }
+// Of these, the ones a command takes as its own, wherever they stand: -r,
+// and --help (not -h, which grep users know as a grep option).
+bool cl_AlsoAfterCommand(const CliOption& o) { return o.code == 'r'; }
+const CliOption kHelpAfterCommand = {.name = "help", .code = 'h' + kCliLongOnly};
 
 const char kAbout[] =
     "The issues of the ZEK reader forum (ISSUE.DBF and ISSUE.DBT pairs) from the\n"
@@ -53,7 +62,8 @@ const char kTrailer[] =
 // "-C DIR" / "--charset=utf-8|cp437" / "--json": how a synopsis writes it.
 std::string cl_Spelling(const CliOption& o) {
   std::string s = o.code < kCliLongOnly ? std::string("-") + static_cast<char>(o.code) : std::string("--") + o.name;
-  if (o.value != nullptr) s += (o.code < kCliLongOnly ? " " : "=") + std::string(o.value);
+  if (o.value != nullptr && o.optional) s += "[=" + std::string(o.value) + "]";
+  else if (o.value != nullptr) s += (o.code < kCliLongOnly ? " " : "=") + std::string(o.value);
   return s;
 }
 
@@ -80,7 +90,8 @@ void cl_HelpOptions(std::string* out, std::span<const CliOption> options) {
   for (const CliOption& o : options) {
     if (o.help == nullptr) continue;
     std::string left = o.code < kCliLongOnly ? std::string("-") + static_cast<char>(o.code) + ", " : "";
-    left += std::string("--") + o.name + (o.value != nullptr ? std::string("=") + o.value : "");
+    left += std::string("--") + o.name;
+    if (o.value != nullptr) left += o.optional ? "[=" + std::string(o.value) + "]" : "=" + std::string(o.value);
     cl_HelpRow(out, left, o.help);
   }
 }
@@ -126,12 +137,12 @@ cl_Pass cl_MakePass(std::vector<cl_Entry> entries, bool stop_at_operand) {
   p.shorts = stop_at_operand ? "+:" : ":";
   for (std::size_t k = 0; k < p.entries.size(); ++k) {
     const CliOption& o = *p.entries[k].option;
-    const int has_arg = o.value != nullptr ? required_argument : no_argument;
+    const int has_arg = o.value == nullptr ? no_argument : o.optional ? optional_argument : required_argument;
     const bool letter = o.code < kCliLongOnly;
     p.longs.push_back({o.name, has_arg, nullptr, letter ? o.code : kLongCodes + static_cast<int>(k)});
     if (letter && p.shorts.find(static_cast<char>(o.code)) == std::string::npos) {
       p.shorts += static_cast<char>(o.code);
-      if (o.value != nullptr) p.shorts += ':';
+      if (o.value != nullptr) p.shorts += o.optional ? "::" : ":";
     }
   }
   p.longs.push_back({nullptr, 0, nullptr, 0});
@@ -196,6 +207,17 @@ std::string cl_ProgramOption(cl_Parsed& p, int code, const char* value) {
     case cl_kJson:
       o.form.json = true;
       break;
+    case cl_kColour: {
+      const std::string_view v = value != nullptr ? value : "auto";
+      if (v == "auto" || v == "tty" || v == "if-tty") o.colour = CliOptions::Colour::kAuto;
+      else if (v == "always" || v == "yes" || v == "force") o.colour = CliOptions::Colour::kAlways;
+      else if (v == "never" || v == "no" || v == "none") o.colour = CliOptions::Colour::kNever;
+      else return "--color wants auto, always or never";
+      break;
+    }
+    case cl_kNoPager:
+      o.no_pager = true;
+      break;
     case 'h':
       p.help = true;
       break;
@@ -247,7 +269,8 @@ bool cl_Parse(int argc, char** argv, cl_Parsed& p) {
     return false;
   };
   for (const CliOption& opt : kProgramOptions)
-    if (!taken(opt)) entries.push_back({&opt, !cl_AlsoAfterCommand(opt)});
+    if (opt.code == 'h') entries.push_back({&kHelpAfterCommand, false});
+    else if (!taken(opt)) entries.push_back({&opt, !cl_AlsoAfterCommand(opt)});
   const cl_Pass second = cl_MakePass(entries, false);
   const std::string where = " for " + o.command;
   const int sub_argc = argc - at;
@@ -261,6 +284,8 @@ bool cl_Parse(int argc, char** argv, cl_Parsed& p) {
     } else if (e->misplaced) {
       p.error = cl_Spelling(*e->option) + " stands before the command: wirlo " + cl_Spelling(*e->option) + " " +
                 o.command + " ...";
+    } else if (e->option == &kHelpAfterCommand) {
+      p.help = true;
     } else if (e->option >= std::begin(kProgramOptions) && e->option < std::end(kProgramOptions)) {
       p.error = cl_ProgramOption(p, e->option->code, optarg);
     } else if (o.cmd->option != nullptr) {
@@ -310,21 +335,23 @@ void CliRun::Write(const std::string& text) {
   if (std::fwrite(text.data(), 1, text.size(), out) != text.size() && write_error == 0) write_error = errno;
 }
 
-std::string PostLine(const std::string& issue, const PostHeader& p, const TextForm& form) {
-  std::string label = ShownHostName(issue + "-" + PostNumberText(p.category, p.post_number), form);
+std::string PostLine(const ArchiveIssue& is, const PostHeader& p, const std::string& date, const TextForm& form) {
+  std::string label = ShownHostName(ArchiveLabel(is, p), form);
   label.resize(std::max<std::size_t>(label.size(), 16), ' ');
   std::string type(PostTypeWord(p.post_type));
   if (type.empty()) type = Shown(TypeByte(p.post_type), form);
   type.resize(std::max<std::size_t>(type.size(), 7), ' ');
+  std::string when = date.empty() ? "-" : date;
+  when.resize(10, ' ');
   std::string blocks = std::to_string(p.block_count);
   blocks.insert(0, blocks.size() < 5 ? 5 - blocks.size() : 0, ' ');
-  return label + "  " + type + "  " + Shown(Pseudonym(p), form) + "  " + Shown(Topic(p), form) + "  " + blocks + "\n";
+  return label + "  " + type + "  " + when + "  " + Shown(Pseudonym(p), form) + "  " + Shown(Topic(p), form) + "  " +
+         blocks + "\n";
 }
 
-std::string PostJson(const std::string& issue, const ArchiveIssue& where, const PostHeader& p,
-                     const std::string& date) {
+std::string PostJson(const ArchiveIssue& is, const PostHeader& p, const std::string& date) {
   JsonLine j;
-  j.Host("label", ArchiveLabel(where, p)).Host("issue", issue).Host("file", where.dbf_path);
+  j.Host("label", ArchiveLabel(is, p)).Host("issue", is.label).Host("file", is.dbf_path);
   j.Number("category", p.category).Number("number", p.post_number).Text("type", TypeByte(p.post_type));
   j.Text("pseudonym", Trimmed(Pseudonym(p))).Text("topic", Trimmed(Topic(p))).Number("blocks", p.block_count);
   j.Utf8OrNull("date", date);
@@ -371,6 +398,16 @@ namespace {
 // Everything written reached the output, as coreutils' close_stdout
 // checks it; else the reason on standard error (a full disk, /dev/full).
 // first_error: the errno of the first write that failed, where known.
+// The pager: $WIRLO_PAGER, else $PAGER, else less; none when that is empty
+// or cat, as git has it.
+std::string cl_PagerCommand() {
+  const char* wirlo = HostSetting("WIRLO_PAGER");
+  const char* pager = wirlo != nullptr ? wirlo : HostSetting("PAGER");
+  const std::string command = pager != nullptr ? pager : "less";
+  if (command.find_first_not_of(" \t") == std::string::npos || command == "cat") return "";
+  return command;
+}
+
 bool cl_Written(std::FILE* out, std::FILE* err, int first_error) {
   if (std::fflush(out) == 0 && !std::ferror(out)) return true;
   const int why = first_error != 0 ? first_error : errno;
@@ -384,7 +421,7 @@ bool cl_Written(std::FILE* out, std::FILE* err, int first_error) {
 
 namespace {
 
-int cl_Main(int argc, char** argv, std::FILE* out, std::FILE* err) {
+int cl_Main(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
   cl_Parsed p;
   if (!cl_Parse(argc, argv, p)) {
     std::fprintf(err, "wirlo: %s\nTry 'wirlo --help' for more.\n", p.error.c_str());
@@ -400,20 +437,40 @@ int cl_Main(int argc, char** argv, std::FILE* out, std::FILE* err) {
     std::fputs("wirlo " WIRLO_VERSION "\n", out);
     return cl_Written(out, err, errno) ? 0 : kCliError;
   }
-  p.o.form.terminal = isatty(fileno(out)) != 0;
-  CliRun run{p.o, out, err};
+  // Colours for a terminal are asked of the terminal, not of a pager.
+  if (p.o.colour == CliOptions::Colour::kAuto) {
+    const char* no_colour = HostSetting("NO_COLOR");
+    p.o.colour = HostIsTerminal(out) && (no_colour == nullptr || *no_colour == 0) ? CliOptions::Colour::kAlways
+                                                                                  : CliOptions::Colour::kNever;
+  }
+  std::FILE* pager = nullptr;
+  if (!p.o.no_pager && p.o.cmd->paged != nullptr && p.o.cmd->paged(p.o) && HostIsTerminal(out))
+    if (const std::string command = cl_PagerCommand(); !command.empty()) pager = StartPager(command);
+  p.o.form.terminal = HostIsTerminal(out);  // also behind a pager, which shows what it gets
+  CliRun run{p.o, pager != nullptr ? pager : out, err};
+  run.in = in;
   const int status = p.o.cmd->run(run);
-  if (!cl_Written(out, err, run.write_error)) return kCliError;
+  if (pager != nullptr) {
+    // A pager left before the end is no error: the reader has seen enough.
+    errno = 0;
+    const bool flushed = std::fflush(pager) == 0 && !std::ferror(pager);
+    const bool left_early = run.write_error == EPIPE || (!flushed && errno == EPIPE);
+    const bool written = flushed || left_early || cl_Written(pager, err, run.write_error);
+    EndPager(pager);
+    if (!written) return kCliError;
+  } else if (!cl_Written(out, err, run.write_error)) {
+    return kCliError;
+  }
   return run.failed ? kCliError : status;
 }
 
 }  // namespace
 
-int WirloMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
+int WirloMainFrom(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
   // Memory that cannot be had, anywhere in a command (a table, a chain, a
   // line), ends it with a word and status 2; what was written stays.
   try {
-    return cl_Main(argc, argv, out, err);
+    return cl_Main(argc, argv, in, out, err);
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
@@ -421,3 +478,5 @@ int WirloMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
   std::fputs("wirlo: not enough memory\n", err);
   return kCliError;
 }
+
+int WirloMain(int argc, char** argv, std::FILE* out, std::FILE* err) { return WirloMainFrom(argc, argv, stdin, out, err); }

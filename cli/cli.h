@@ -18,6 +18,8 @@ constexpr int kCliNone = 1;
 constexpr int kCliError = 2;
 
 int WirloMain(int argc, char** argv, std::FILE* out, std::FILE* err);
+// The same with the standard input given (labels read with -).
+int WirloMainFrom(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err);
 
 // What the command line asked for.
 struct CliOptions {
@@ -26,12 +28,21 @@ struct CliOptions {
   std::string dir = ".";
   bool recursive = false;
   TextForm form{};
+  enum class Colour { kAuto, kAlways, kNever } colour = Colour::kAuto;  // --color
+  bool no_pager = false;
   // grep
   bool ignore_case = false, labels_only = false, count_only = false, line_numbers = false;
-  std::string pseudonym, topic;  // code page 437
+  bool regex = false, whole_word = false, invert = false, quiet = false, total = false;
+  int64_t max_posts = -1;           // -m; -1: no limit
+  int after = 0, before = 0;        // -A, -B (-C both): lines of context
+  bool context = false;             // one of them given (also as 0): "--" between groups
+  std::string pseudonym, topic;     // code page 437
   bool infos = false, fragen = false, antworten = false;
   uint16_t answers_to = 0;
-  std::string word;  // code page 437; empty = none
+  uint16_t category = 0;            // --category; 0: any
+  uint8_t main_hundred = 0;         // --main; 0: any
+  std::string since, until;         // --since, --until (YYYY-MM-DD); empty: open
+  std::vector<std::string> patterns;  // -e PATTERN as typed, else WORD as typed; none: no word
   // export
   std::string to_dir = ".";
   std::vector<std::string> args;  // ISSUE or LABEL arguments
@@ -52,6 +63,7 @@ struct CliRun {
   std::FILE* err;
   bool failed = false;
   int write_error = 0;  // errno of the first write to out that failed
+  std::FILE* in = stdin;
 
   void Problem(const std::string& text);  // "wirlo: text" on stderr; the run ends with 2
   void Write(const std::string& text);
@@ -69,10 +81,10 @@ int RunSite(CliRun& run);
 // bytes that are no UTF-8 are taken as code page 437 already. False, with
 // *error, for a character that code page 437 lacks.
 bool ArgCp437(std::string_view arg, std::string* out, std::string* error);
-// The post's line of list and grep; issue is the issue's label.
-std::string PostLine(const std::string& issue, const PostHeader& p, const TextForm& form);
-std::string PostJson(const std::string& issue, const ArchiveIssue& where, const PostHeader& p,
-                     const std::string& date);
+// One line of a post, as list and grep write it: label, type, date
+// (YYYY-MM-DD, or - when the record has none), pseudonym, topic, blocks.
+std::string PostLine(const ArchiveIssue& is, const PostHeader& p, const std::string& date, const TextForm& form);
+std::string PostJson(const ArchiveIssue& is, const PostHeader& p, const std::string& date);
 // The issue name an ISSUE argument gives: an issue may be named with its
 // extension too (.DBF or .dbf).
 std::string_view IssueArgName(std::string_view arg);

@@ -17,6 +17,7 @@ struct CliOption {
   int code;                     // the short letter ('i'), or kCliLongOnly + n for a long name only
   const char* value = nullptr;  // the value's name in --help ("N"); nullptr: a flag
   const char* help = nullptr;   // its lines in --help ('\n' between); nullptr: not shown (a second spelling)
+  bool optional = false;        // the value may be left out (--color); only as --name=value then
 };
 constexpr int kCliLongOnly = 256;
 
@@ -38,6 +39,8 @@ struct CliCommand {
   std::string (*check)(CliOptions& o) = nullptr;
   int (*run)(CliRun& run) = nullptr;
   const char* notes = nullptr;  // lines of --help after its options
+  // Whether the output goes through a pager on a terminal; nullptr: never.
+  bool (*paged)(const CliOptions& o) = nullptr;
 };
 
 // Every command, in the order --help lists them.

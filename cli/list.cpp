@@ -44,7 +44,8 @@ std::string ls_Posts(const ArchiveIssue& is, const LoadedIssue& l, const TextFor
   std::string out;
   for (const PostPlace& place : l.table) {
     const PostHeader& p = place.h;
-    out += form.json ? PostJson(is.name, is, p, l.dates[p.record_index]) : PostLine(is.label, p, form);
+    const std::string& date = l.dates[p.record_index];
+    out += form.json ? PostJson(is, p, date) : PostLine(is, p, date, form);
   }
   return out;
 }

@@ -155,6 +155,7 @@ const CliCommand kShowCommand = {
     .min_operands = 1,
     .operands_wanted = "show wants a LABEL",
     .run = RunShow,
+    .paged = [](const CliOptions&) { return true; },
 };
 
 extern const CliCommand kExportCommand;  // a row of cli/commands.cpp

@@ -135,16 +135,22 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
-std::vector<std::string> PostLines(std::span<const uint8_t> memo, const PostHeader& p) {
+std::vector<std::string> PostLines(std::span<const uint8_t> memo, const PostHeader& p, std::vector<uint8_t>* own_from) {
   const std::string bytes = PostLineBytes(memo, p.memo_block, p.block_count);
   std::vector<std::string> lines;
   lines.reserve(bytes.size() / kLineRecordBytes);
+  if (own_from != nullptr) own_from->clear();
   for (std::size_t at = 0; at + kLineRecordBytes <= bytes.size(); at += kLineRecordBytes) {
     std::string line = bytes.substr(at, kLineColumns);
+    if (own_from != nullptr) own_from->push_back(line[1] == '\n' ? 2 : 1);
     BlankLineFeedColumn(line);
     lines.emplace_back(Trimmed(line));
   }
   return lines;
+}
+
+std::vector<std::string> PostLines(std::span<const uint8_t> memo, const PostHeader& p) {
+  return PostLines(memo, p, nullptr);
 }
 
 std::string TypeLetter(uint8_t post_type) {

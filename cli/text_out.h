@@ -47,6 +47,9 @@ std::string_view Trimmed(std::string_view s);
 // The lines of a post's text as E-WIRLO breaks them (80 columns each), with
 // the line feed of column 2 made a blank and the trailing blanks taken off.
 std::vector<std::string> PostLines(std::span<const uint8_t> memo, const PostHeader& p);
+// The same, and where each line's own characters begin: behind the blank
+// of column 1, and behind the line feed of a CR LF in column 2.
+std::vector<std::string> PostLines(std::span<const uint8_t> memo, const PostHeader& p, std::vector<uint8_t>* own_from);
 
 // The type letter as a string ("I"), or the glyph of an unknown byte.
 std::string TypeLetter(uint8_t post_type);

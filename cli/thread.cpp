@@ -92,4 +92,5 @@ const CliCommand kThreadCommand = {
     .max_operands = 1,
     .operands_wanted = "thread wants one LABEL",
     .run = RunThread,
+    .paged = [](const CliOptions&) { return true; },
 };

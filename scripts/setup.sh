@@ -9,7 +9,7 @@
 # fails) it says exactly what is missing and lets the build try with what
 # the machine has; it never fails the caller.
 set -uo pipefail
-packages=(g++ cmake ninja-build libncurses-dev ncurses-term)
+packages=(g++ cmake ninja-build libncurses-dev ncurses-term libpcre2-dev)
 tools=(g++:g++ cmake:cmake ninja:ninja-build)
 if [ "${1:-}" != programs ]; then
   packages+=(libgtest-dev libbenchmark-dev tmux python3 man-db dpkg-dev)

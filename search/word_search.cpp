@@ -159,24 +159,29 @@ void PostsHoldingWord(std::span<const uint8_t> memo, const PostPlace* table, uin
   }
 }
 
-bool PostTextHolds(std::span<const uint8_t> memo, uint16_t memo_block, uint16_t block_count,
-                   std::string_view word) {
-  if (word.empty() || word.size() > kLongestSearchWord) return false;
-  // Every run of the word's length that lies wholly inside one pair of
-  // blocks is tried; with words of at most 16 bytes these are all the runs
-  // of the post's blocks, so the pairs come down to one stretch of bytes.
+std::span<const uint8_t> PostText(std::span<const uint8_t> memo, uint16_t memo_block, uint16_t block_count) {
   const uint64_t start = static_cast<uint64_t>(memo_block) * kMemoBlockSize;
-  if (start >= memo.size()) return false;
+  if (start >= memo.size()) return {};
   const std::size_t end =
       static_cast<std::size_t>(std::min<uint64_t>(memo.size(), ws_ReachEnd(memo_block, block_count)));
   const uint8_t* text = memo.data() + start;
   std::size_t len = end - static_cast<std::size_t>(start);
-  // The text ends at its first 1Ah, whatever the word's length: the bytes
-  // behind it are left over from earlier texts and no part of this one.
+  // The text ends at its first 1Ah: the bytes behind it are left over from
+  // earlier texts and no part of this one.
   if (const void* eot = std::memchr(text, kEndOfText, len))
     len = static_cast<std::size_t>(static_cast<const uint8_t*>(eot) - text);
-  if (len < word.size()) return false;
-  return memmem(text, len, word.data(), word.size()) != nullptr;
+  return {text, len};
+}
+
+bool PostTextHolds(std::span<const uint8_t> memo, uint16_t memo_block, uint16_t block_count,
+                   std::string_view word) {
+  if (word.empty() || word.size() > kLongestSearchWord) return false;
+  // Every run of the word's length that lies wholly inside one pair of
+  // blocks is tried; with words of at most 512 bytes these are all the runs
+  // of the post's blocks, so the pairs come down to one stretch of bytes.
+  const std::span<const uint8_t> text = PostText(memo, memo_block, block_count);
+  if (text.size() < word.size()) return false;
+  return memmem(text.data(), text.size(), word.data(), word.size()) != nullptr;
 }
 
 void NarrowByWord(std::span<const uint8_t> memo) {

@@ -36,6 +36,11 @@ constexpr std::size_t kLongestSearchWord = 512;
 bool PostTextHolds(std::span<const uint8_t> memo, uint16_t memo_block, uint16_t block_count,
                    std::string_view word);
 
+// The post's own text as PostTextHolds searches it: its blocks from
+// memo_block on (two when the count is 0), as far as memo goes, up to the
+// first byte 26. Empty when memo_block lies beyond memo.
+std::span<const uint8_t> PostText(std::span<const uint8_t> memo, uint16_t memo_block, uint16_t block_count);
+
 // PostTextHolds for every post of a table at once: (*holds)[i] is 1 when
 // table[i]'s text holds word. The memo bytes are passed over once, looking
 // for one rare byte of the word with memchr; each hit then goes to the

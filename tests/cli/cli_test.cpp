@@ -159,6 +159,7 @@ TEST_F(CliTest, TheCriteriaRulesAreTheReadersOnes) {
       if (on) types += (types.empty() ? "" : ",") + std::string(letter);
     if (!types.empty()) args.push_back("--type=" + types);
     if (c.question != 0) args.push_back("--answers-to=" + std::to_string(c.question));
+    args.push_back("");  // no word: without a criterion, every post
     const CliResult r = RunWirlo(args);
     EXPECT_EQ(r.status, c.meets ? kCliFound : kCliNone) << r.err;
     EXPECT_EQ(r.out.empty(), !c.meets);
@@ -594,7 +595,7 @@ TEST_F(CliTest, ExitStatusesAreGreps) {
       {{"list", "-r", "1997-03"}, kCliFound, ""},
       {{"list", "--help"}, kCliFound, ""},
       {{"list", "--json=yes"}, kCliError, "wirlo: option --json takes no value"},
-      {{"grep", "--t=I", "x"}, kCliError, "wirlo: option --t is ambiguous (--topic, --type) for grep"},
+      {{"grep", "--t=I", "x"}, kCliError, "wirlo: option --t is ambiguous (--total, --topic, --type) for grep"},
       {{"grep", "--ty=I", "-ic", "x"}, kCliFound, ""},  // a long name may be cut where it is unambiguous
       {{"grep", "-ix", "y"}, kCliError, "wirlo: unknown option -x for grep"},
       {{"grep", "--bogus", "y"}, kCliError, "wirlo: unknown option --bogus for grep"},
@@ -722,7 +723,9 @@ TEST_F(CliTest, JsonWritesPathsAsTheHostsBytesAndTextAsCharacters) {
     EXPECT_NE(grep.out.find(std::string("\"file\":") + c.file + ","), std::string::npos) << grep.out;
   }
   const CliResult lines = RunWirlo({"--json", "-C", "M\xE4rchen", "grep", "-n", "Tab"});
-  EXPECT_EQ(lines.out, "{\"label\":\"1998-03-1000-001\",\"line\":1,\"text\":\" Tab\\there ESC \\u001b[2J \xC3\xA4\"}\n");
+  EXPECT_EQ(lines.out,
+            "{\"label\":\"1998-03-1000-001\",\"issue\":\"1998-03\",\"file\":{\"bytes\":\"TeRyY2hlbi8xOTk4LTAzLkRCRg==\"},"
+            "\"date\":\"1997-01-15\",\"line\":1,\"text\":\" Tab\\there ESC \\u001b[2J \xC3\xA4\"}\n");
 }
 
 // A target that may not be written is named on standard error with the

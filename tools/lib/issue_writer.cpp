@@ -145,7 +145,7 @@ std::vector<std::string> wr_Values(const SamplePost& p, uint32_t memo_block, con
   std::vector<std::string> v(kFieldCount);
   char date[16];
   std::snprintf(date, sizeof date, "%04d%02d%02d", 1900 + o.year, o.month, o.day);
-  v[kDate] = date;
+  v[kDate] = p.date.empty() ? std::string(date) : p.date;
   v[kType] = std::string(1, p.type);
   v[kIssue] = "";
   v[kCategory] = wr_Number(p.category, 4);

@@ -22,6 +22,7 @@ struct SamplePost {
   uint16_t ref_number = 0;
   std::string text;  // code page 437; CR LF line ends; the writer appends 1Ah
   bool no_memo = false;  // memo field left blank (ten blanks), no text stored
+  std::string date;      // the record's date field (YYYYMMDD); empty: the issue's date
 };
 
 struct IssueWriteOptions {
