@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the two programs (nothing else) into build/ and starts E-WIRLO on
-# the bundled sample issues. Arguments go to the program. To quit: ESC back
-# to the title menu, then 9.
+# Builds the three programs (nothing else: e-wirlo, ewirlo and wirlo) into
+# build/ and starts E-WIRLO on the bundled sample issues. Arguments go to
+# the program. To quit: ESC back to the title menu, then 9.
 #
 # The samples are read where they lie (-C samples); the program runs in a
 # scratch directory of its own, as a user would stand in theirs, so that an
@@ -16,7 +16,7 @@ if ! bash scripts/configure.sh build 2>/dev/null; then
   echo "demo: configuring without the tests" >&2
   bash scripts/configure.sh build -DWIRLO_TESTS=OFF
 fi
-cmake --build build -j"$(nproc)" --target e-wirlo ewirlo
+cmake --build build -j"$(nproc)" --target e-wirlo ewirlo wirlo-cli
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/wirlo-demo-XXXXXX")"
 cd "$scratch"
 status=0

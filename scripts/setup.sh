@@ -3,8 +3,8 @@
 # lack: the compiler and CMake, ncursesw, GoogleTest, Google Benchmark, tmux
 # and Python 3 for the end-to-end tests, man and dpkg-dev for the checks of
 # the man pages and the package. Installs nothing that is already there.
-# `setup.sh programs` installs only what building and running the two
-# programs needs (the demo), not the tools of the tests.
+# `setup.sh programs` installs only what building and running the
+# three programs needs (the demo), not the tools of the tests.
 # Where it cannot install (no apt-get, not root and no sudo, or apt-get
 # fails) it says exactly what is missing and lets the build try with what
 # the machine has; it never fails the caller.

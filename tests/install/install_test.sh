@@ -4,7 +4,7 @@
 # packager gets: every program answers --version with the version its man
 # page names, the man pages are there, name every exit status and setting
 # that --help names and the samples directory of the prefix installed into,
-# and the sample issues are there.
+# and the sample issues are there, the README with the LICENSE beside it.
 #   install_test.sh BUILD_DIR PREFIX SOURCE_DIR COMMAND...
 set -euo pipefail
 build=$1 prefix=$2 source=$3
@@ -51,6 +51,9 @@ check_tree() {
     fail "e-wirlo.1 does not name $prefix/share/wirlo/samples"
   for f in "$source"/samples/*; do
     cmp -s "$f" "$root/share/wirlo/samples/$(basename "$f")" || fail "sample $(basename "$f") not installed as it is"
+  done
+  for f in README.md LICENSE; do
+    cmp -s "$source/$f" "$root/share/doc/wirlo/$f" || fail "$f not installed in share/doc/wirlo as it is"
   done
 }
 
