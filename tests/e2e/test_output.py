@@ -198,7 +198,35 @@ def test_no_printer(args):
             assert not os.path.exists(os.path.join(p.cwd, "kein"))
 
 
+def test_mouse_reports_and_replies_type_no_keys(args):
+    """A terminal left in a mouse mode by another program sends reports the
+    program never asked for: a click on column 36 of the list is ESC [ M and
+    the bytes 20 44 25 (press) and 23 44 25 (release), whose D would print
+    the post, and a terminal's colour reply begins with ESC. None of it may
+    act: the list stays, nothing is printed. The ↓ typed after them is taken
+    once they are read, so its effect shows that they were."""
+    with Pane([args.single, "1997-01"], env={"LPT1": "drucker.prn"},
+              files=sample_files(args.source, SAMPLES)) as p:
+        to_single_list(p)
+        p.wait_until(lambda: p.text()[3].startswith("►"), 5, "the cursor on the first post")
+        reports = [
+            "1b 5b 4d 20 44 25", "1b 5b 4d 23 44 25",  # X10 press and release, column 36, row 5
+            "1b 5b 3c 30 3b 33 36 3b 35 4d", "1b 5b 3c 30 3b 33 36 3b 35 6d",  # SGR
+            "1b 5b 33 32 3b 33 36 3b 35 4d",  # urxvt
+            "1b 5d 31 31 3b 72 67 62 3a 30 30 2f 30 30 2f 30 30 07",  # OSC 11 reply
+            "1b 50 31 24 72 30 6d 1b 5c",  # DCS reply
+        ]
+        for r in reports:
+            p.tmux("send-keys", "-t", "w", "-H", *r.split())
+        p.keys("Down")
+        p.wait_until(lambda: p.text()[4].startswith("►"), 10, "the cursor on the second post")
+        assert not os.path.exists(os.path.join(p.cwd, "drucker.prn")), "a report printed the post"
+        assert not p.contains("Export in eine"), p.dump()
+        end_from_list(p)  # named on the command line: no hint at the end
+
+
 if __name__ == "__main__":
     tmuxdrive.run([test_multi_export_and_print_to_a_file, test_multi_long_printout_beside_cat,
                    test_multi_failing_print_command,
-                   test_single_failing_print_command, test_no_printer])
+                   test_single_failing_print_command, test_no_printer,
+                   test_mouse_reports_and_replies_type_no_keys])
