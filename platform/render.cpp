@@ -86,6 +86,7 @@ void rnd_SetStyle(RenderState& st, std::string& out, const CellStyle& want, cons
   if (reset) {
     out += caps.sgr0;
     cur = kPlain;
+    st.acs_on = -1;  // sgr0 may switch the line-drawing set off (xterm's does)
   }
   if (want.bold && !cur.bold) out += caps.bold;
   if (want.blink && !cur.blink) out += caps.blink;
@@ -158,14 +159,39 @@ bool rnd_BlankTail(const Cell* row, int x, const TermCaps& caps, const RenderSta
   CellStyle s = rnd_StyleOf(row[x].attr, caps);
   if (s.underline || s.reverse) return false;
   bool default_bg = s.bg == kDefaultColour;
-  // Without bce the erase uses the terminal's own background; on a wider
-  // terminal it would also colour the columns right of the screen.
-  if (!default_bg && !(caps.bce && st.term_cols == kScreenCols)) return false;
+  // On a wider terminal the erase would also reach the black border right
+  // of the screen; without bce it uses the terminal's own background.
+  if (st.term_cols != kScreenCols) return false;
+  if (!default_bg && !caps.bce) return false;
   for (int i = x; i < kScreenCols; ++i) {
     bool blank = row[i].ch == ' ' || row[i].ch == 0 || rnd_Invisible(row[i].attr, caps);
     if (!blank || !(rnd_StyleOf(row[i].attr, caps) == s)) return false;
   }
   return true;
+}
+
+// The line-drawing set on or off, where the terminal has one.
+void rnd_Acs(RenderState& st, std::string& out, bool on, const TermCaps& caps) {
+  if (st.acs_on == (on ? 1 : 0)) return;
+  if (on) {
+    out += caps.smacs;
+  } else {
+    if (caps.rmacs.empty()) return;
+    out += caps.rmacs;
+  }
+  st.acs_on = on ? 1 : 0;
+}
+
+// One cell's byte: its glyph in UTF-8, else the byte of the terminal's
+// charset or of its line-drawing set.
+void rnd_PutGlyph(RenderState& st, std::string& out, uint8_t ch, const TermCaps& caps) {
+  if (caps.utf8) {
+    AppendUtf8(out, kCp437Glyph[ch]);
+    return;
+  }
+  const NarrowGlyph& g = caps.narrow[ch];
+  rnd_Acs(st, out, g.acs, caps);
+  out += g.byte;
 }
 
 // Paints columns x0 .. x1 of row y.
@@ -186,7 +212,7 @@ void rnd_Paint(RenderState& st, std::string& out, const VideoMemory& vm, int y, 
     }
     rnd_MoveTo(st, out, x, y, caps);
     rnd_SetStyle(st, out, rnd_StyleOf(row[x].attr, caps), caps);
-    AppendUtf8(out, rnd_Invisible(row[x].attr, caps) ? U' ' : kCp437Glyph[row[x].ch]);
+    rnd_PutGlyph(st, out, rnd_Invisible(row[x].attr, caps) ? uint8_t{' '} : row[x].ch, caps);
     st.shown[y][x] = row[x];
     // In the last column the cursor waits to wrap, or stays there without
     // auto margins: a carriage return brings it to the row's start. Where a
@@ -365,6 +391,7 @@ void rnd_Scroll(RenderState& st, std::string& out, const VideoMemory& vm, const 
     st.row_known[y] = false;
     st.row_blank[y] = blank_known;
     st.blank_style[y] = blank;
+    st.border_due[y] = true;  // the row came blank right of the screen too
   }
   if (st.wraps_at_once) {
     // Writing the region's last cell would scroll it: give the whole screen
@@ -373,6 +400,49 @@ void rnd_Scroll(RenderState& st, std::string& out, const VideoMemory& vm, const 
     st.region_top = 0;
     st.region_bottom = st.term_rows - 1;
     st.cur_x = st.cur_y = -1;
+  }
+}
+
+// The black border of a terminal larger than 80 x 25, where it is due:
+// right of the screen's rows and the rows below it, by erasing in black
+// where the terminal erases in the current colour (bce), else with blanks.
+void rnd_PaintBorder(RenderState& st, std::string& out, const TermCaps& caps) {
+  const CellStyle black = rnd_StyleOf(0x00, caps);
+  auto blanks = [&](int y, int from) {
+    int n = st.term_cols - from;
+    // The last cell of the terminal would scroll it on one that wraps at once.
+    if (st.wraps_at_once && y == st.term_rows - 1) --n;
+    rnd_Acs(st, out, false, caps);
+    out.append(static_cast<std::size_t>(n), ' ');
+    if (st.wraps_at_once || n < st.term_cols - from)
+      st.cur_x = st.cur_y = -1;
+    else
+      st.cur_x = st.term_cols;
+  };
+  if (st.term_cols > kScreenCols)
+    for (int y = 0; y < kScreenRows && y < st.term_rows; ++y) {
+      if (!st.border_due[y]) continue;
+      st.border_due[y] = false;
+      rnd_MoveTo(st, out, kScreenCols, y, caps);
+      rnd_SetStyle(st, out, black, caps);
+      if (caps.bce && !caps.el.empty())
+        out += caps.el;
+      else
+        blanks(y, kScreenCols);
+    }
+  for (bool& b : st.border_due) b = false;
+  if (!st.below_due) return;
+  st.below_due = false;
+  if (st.term_rows <= kScreenRows) return;
+  rnd_MoveTo(st, out, 0, kScreenRows, caps);
+  rnd_SetStyle(st, out, black, caps);
+  if (caps.bce && !caps.ed.empty()) {
+    out += caps.ed;
+    return;
+  }
+  for (int y = kScreenRows; y < st.term_rows; ++y) {
+    rnd_MoveTo(st, out, 0, y, caps);
+    blanks(y, 0);
   }
 }
 
@@ -393,6 +463,9 @@ void RenderReset(RenderState& st, int term_cols, int term_rows) {
   st.region_top = st.region_bottom = -1;
   for (bool& b : st.row_blank) b = false;
   st.scrolls = 0;
+  st.acs_on = -1;
+  for (bool& b : st.border_due) b = false;
+  st.below_due = false;
 }
 
 std::string RenderUpdate(RenderState& st, const VideoMemory& vm, const TermCaps& caps) {
@@ -406,6 +479,10 @@ std::string RenderUpdate(RenderState& st, const VideoMemory& vm, const TermCaps&
     for (bool& k : st.row_known) k = false;
     for (bool& b : st.row_blank) b = false;
     st.need_clear = false;
+    st.acs_on = -1;
+    // The clear leaves the terminal's own background around the screen.
+    for (bool& b : st.border_due) b = st.term_cols > kScreenCols;
+    st.below_due = st.term_rows > kScreenRows;
   }
   st.scrolls = 0;
   if (caps.csr != nullptr && !caps.ind.empty() && !caps.ri.empty()) {
@@ -427,6 +504,7 @@ std::string RenderUpdate(RenderState& st, const VideoMemory& vm, const TermCaps&
     }
   }
   for (int y = 0; y < kScreenRows; ++y) rnd_PaintRow(st, out, vm, y, caps);
+  rnd_PaintBorder(st, out, caps);
 
   bool want_cursor = vm.cursor_visible && vm.cursor_x >= 1 && vm.cursor_x <= kScreenCols &&
                      vm.cursor_y >= 1 && vm.cursor_y <= kScreenRows;
@@ -442,19 +520,32 @@ std::string RenderUpdate(RenderState& st, const VideoMemory& vm, const TermCaps&
 }
 
 std::string RenderSizeScreen(RenderState& st, const TermCaps& caps, const char* program, int cols, int rows) {
+  const std::string name(program);
+  const std::string have = std::to_string(cols) + " × " + std::to_string(rows);
   std::string lines[4] = {
-      std::string(program) + " shows a screen of 80 × 25 characters:",
-      "have " + std::to_string(cols) + " × " + std::to_string(rows) + ", need 80 × 25",
-      "Please make the window larger.",
-      "Ctrl+C ends " + std::string(program) + "; other keys are dropped meanwhile.",
+      name + " braucht ein Fenster von 80 × 25 Zeichen:",
+      "vorhanden " + have + ", nötig 80 × 25",
+      "Bitte das Fenster vergrößern.",
+      "Strg+C beendet " + name + ", andere Tasten werden solange verworfen.",
   };
   std::string out = caps.sgr0 + caps.civis + caps.clear;
+  if (!caps.utf8) {
+    // Outside UTF-8 the letters of the terminal's charset, x for ×.
+    out += caps.rmacs;
+    for (std::string& line : lines) {
+      for (std::size_t at; (at = line.find("×")) != std::string::npos;) line.replace(at, std::strlen("×"), "x");
+      std::string narrow;
+      for (char c : Cp437FromUtf8(line)) narrow += caps.narrow[static_cast<uint8_t>(c)].byte;
+      line = narrow;
+    }
+  }
   for (int i = 0; i < 4 && i < rows; ++i) {
-    // Cut to the width, counting characters rather than bytes (× is two).
+    // Cut to the width, counting characters rather than bytes (× is two in
+    // UTF-8).
     std::string cut;
     int n = 0;
     for (char c : lines[i]) {
-      bool lead = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      bool lead = !caps.utf8 || (static_cast<unsigned char>(c) & 0xC0) != 0x80;
       if (lead && n == cols) break;
       if (lead) ++n;
       cut.push_back(c);

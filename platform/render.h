@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/colour_map.h"
+#include "platform/narrow_glyphs.h"
 #include "platform/vmem.h"
 
 struct TermCaps {
@@ -27,6 +28,13 @@ struct TermCaps {
   // column left, and to a column of the same row.
   std::string cr, cuu1, cub1;
   std::string (*hpa)(int col);
+  // A terminal in UTF-8 gets each cell as its glyph; any other gets the
+  // byte of narrow[] (platform/narrow_glyphs.h), those of the line-drawing
+  // set between smacs and rmacs.
+  bool utf8 = true;
+  NarrowGlyph narrow[256];
+  std::string smacs, rmacs;
+  std::string ed;  // erase to the end of the screen, for the border of a larger one
 };
 
 struct RenderState {
@@ -52,6 +60,11 @@ struct RenderState {
   // without the deferred wrap): in a kept scroll region that would scroll.
   bool wraps_at_once;
   int scrolls;  // scrolls the last update made (for the log)
+  int acs_on;   // the line-drawing set: -1 not known, 0 off, 1 on
+  // A terminal larger than 80 x 25 shows black around the screen, as a
+  // PC monitor's border: the rows whose part right of column 80 needs it.
+  bool border_due[kScreenRows];
+  bool below_due;  // the rows below row 25
 };
 
 // Forgets what the terminal shows; the next update clears it and paints all.

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host_charset.h"
+#include "platform/narrow_glyphs.h"
 #include "platform/padding.h"
 #include "platform/shown_name.h"
 #include "platform/term/term_state.h"
@@ -125,6 +127,22 @@ bool CapsLoad(std::string& why) {
   facts.wirlo_colours = std::getenv("WIRLO_COLOURS");
   c.colours = ChooseColourModel(facts);
 
+  c.ed = cap_Str("ed");
+  // Outside a UTF-8 locale the terminal gets bytes of its charset and its
+  // line-drawing set, where it has one with both switches (an xterm
+  // started under LANG=C is in 8-bit mode: a UTF-8 glyph's bytes from 80h
+  // would be C1 controls to it).
+  c.utf8 = HostCharsetKind() == CharsetKind::kUtf8;
+  std::string enacs;
+  if (!c.utf8) {
+    c.smacs = cap_Str("smacs");
+    c.rmacs = cap_Str("rmacs");
+    const bool acs = !c.smacs.empty() && !c.rmacs.empty();
+    const char* acsc = acs ? cap_Raw("acsc") : nullptr;
+    BuildNarrowGlyphs(HostCodeset(), HostCharsetKind(), acsc != nullptr ? acsc : "", c.narrow);
+    if (acsc == nullptr) c.smacs.clear();
+    enacs = cap_Str("enacs");
+  }
   std::string rmam = cap_Str("rmam");
   g_term.use_rmam = !rmam.empty();
   // Bracketed paste where the entry names it: pasted text comes marked, so
@@ -132,7 +150,7 @@ bool CapsLoad(std::string& why) {
   g_term.paste_on = cap_Str("BE");
   g_term.paste_off = cap_Str("BD");
   if (g_term.paste_off.empty()) g_term.paste_on.clear();
-  g_term.enter_seq = cap_Str("smcup") + rmam + c.civis + c.sgr0 + c.clear + g_term.paste_on;
+  g_term.enter_seq = cap_Str("smcup") + enacs + rmam + c.civis + c.sgr0 + c.clear + g_term.paste_on;
   return true;
 }
 
@@ -141,7 +159,7 @@ bool CapsFlag(const char* name) { return tigetflag(name) > 0; }
 
 std::string CapsLeaveSequence(int rows) {
   const TermCaps& c = g_term.caps;
-  std::string s = g_term.paste_off + c.sgr0;
+  std::string s = g_term.paste_off + c.rmacs + c.sgr0;
   if (c.csr != nullptr) s += cap_Csr(0, rows - 1);
   s += c.cnorm;
   if (g_term.use_rmam) s += cap_Str("smam");

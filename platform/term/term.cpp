@@ -62,7 +62,8 @@ int TermStart() {
 
   size_t i = 0;
   for (const char* p = program_invocation_short_name; *p != '\0' && i + 1 < sizeof g_term.program; ++p)
-    g_term.program[i++] = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    // The size screen shows it: printable ASCII only, whatever argv[0] holds.
+    g_term.program[i++] = *p > ' ' && *p < 0x7F ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : '?';
   g_term.program[i] = '\0';
 
   if (g_term.caps.colours == ColourModel::kMonochrome) g_machine.equipment_word = kMonochromeEquipment;

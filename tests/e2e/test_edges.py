@@ -172,19 +172,19 @@ def test_a_word_typed_or_pasted_at_once_arrives_whole(args):
 def test_too_small_window_drops_keys_and_ctrl_c_ends(args):
     tmpdir = tmuxdrive.scratch_copy(args.source)
     with Pane([args.multi], width=80, height=24, env={"TMPDIR": tmpdir}) as p:
-        p.wait_for("have 80 × 24, need 80 × 25")
-        p.wait_for("Ctrl+C ends E-WIRLO; other keys are dropped meanwhile.")
+        p.wait_for("vorhanden 80 × 24, nötig 80 × 25")
+        p.wait_for("Strg+C beendet E-WIRLO, andere Tasten werden solange verworfen.")
         # Enter typed now is dropped: the version notes wait once the window
         # is large enough.
         p.keys("Enter")
         p.resize(80, 25)
         p.wait_for(VERSION_NOTES)
         p.resize(80, 20)
-        p.wait_for("have 80 × 20, need 80 × 25")
+        p.wait_for("vorhanden 80 × 20, nötig 80 × 25")
         p.resize(80, 25)
         p.wait_for(VERSION_NOTES)
         p.resize(70, 25)
-        p.wait_for("have 70 × 25, need 80 × 25")
+        p.wait_for("vorhanden 70 × 25, nötig 80 × 25")
         p.keys("C-c")
         assert p.wait_exit() == 130, p.dump()
         assert p.terminal_restored() is None

@@ -37,7 +37,7 @@ def test_unknown_terminal_type(args):
 
 def test_too_small_then_large_enough(args):
     with Pane([args.multi], width=80, height=24) as p:
-        p.wait_for("have 80 × 24, need 80 × 25")
+        p.wait_for("vorhanden 80 × 24, nötig 80 × 25")
         # A key typed now is dropped: the version notes stand once the screen
         # is there, and the next key passes them.
         p.keys("Enter")
@@ -47,7 +47,7 @@ def test_too_small_then_large_enough(args):
         p.wait_for(MULTI_TITLE)
         # Shrinking during the run brings the notice back, growing the screen.
         p.resize(78, 30)
-        p.wait_for("have 78 × 30, need 80 × 25")
+        p.wait_for("vorhanden 78 × 30, nötig 80 × 25")
         p.resize(100, 30)
         p.wait_for(MULTI_TITLE)
         rows = p.text()

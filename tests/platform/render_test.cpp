@@ -172,8 +172,9 @@ struct Emulator {
           case 'K':
             for (int c = x; c < cols; ++c) At(c, y) = Shown{U' ', bce ? style : kPlain};
             break;
-          case 'J':
-            for (auto& c : cells) c = Shown{U' ', bce ? style : kPlain};
+          case 'J':  // 2: all of it; 0: from the cursor on
+            for (int k = ps[0] == 2 ? 0 : y * cols + x; k < cols * rows; ++k)
+              cells[static_cast<size_t>(k)] = Shown{U' ', bce ? style : kPlain};
             break;
           default:
             ADD_FAILURE() << "CSI " << f;
@@ -489,7 +490,8 @@ TEST_F(RenderTest, ScrollsOnATallerWiderTerminalAndWithoutScrollRegion) {
   DrawViewer(*this, vm, 0);
   Update();
   DrawViewer(*this, vm, 3);
-  EXPECT_LE(Update(), 400u);
+  // The scroll, and the black border right of the three rows it uncovered.
+  EXPECT_LE(Update(), 520u);
 
   TermCaps no_csr = Caps(ColourModel::kVga256);
   no_csr.csr = nullptr;
@@ -527,13 +529,73 @@ TEST_F(RenderTest, CursorFollowsTheVideoMemory) {
 TEST_F(RenderTest, SizeScreenThenFullRepaint) {
   Update();
   std::string s = RenderSizeScreen(st, caps, "EWIRLO", 80, 24);
-  EXPECT_NE(s.find("have 80 × 24, need 80 × 25"), std::string::npos);
-  EXPECT_NE(s.find("Ctrl+C ends EWIRLO; other keys are dropped meanwhile."), std::string::npos);
+  EXPECT_NE(s.find("vorhanden 80 × 24, nötig 80 × 25"), std::string::npos);
+  EXPECT_NE(s.find("Strg+C beendet EWIRLO, andere Tasten werden solange verworfen."), std::string::npos);
   std::string narrow = RenderSizeScreen(st, caps, "EWIRLO", 12, 3);
-  EXPECT_EQ(narrow.find("need"), std::string::npos);  // cut to twelve columns
+  EXPECT_EQ(narrow.find("nötig"), std::string::npos);  // cut to twelve columns
+  // Outside UTF-8: the charset's letters, x for the sign.
+  TermCaps latin1 = caps;
+  latin1.utf8 = false;
+  BuildNarrowGlyphs("ISO-8859-1", CharsetKind::kEightBit, "", latin1.narrow);
+  s = RenderSizeScreen(st, latin1, "EWIRLO", 80, 24);
+  EXPECT_NE(s.find("vorhanden 80 x 24, n\xf6tig 80 x 25"), std::string::npos);
+  EXPECT_NE(s.find("vergr\xf6\xdf" "ern"), std::string::npos);
   emu = Emulator(80, 25, false);
   RenderReset(st, 80, 25);
   Update();  // everything again, on a cleared terminal
+}
+
+// A terminal larger than 80 x 25: black around the screen, as a PC
+// monitor's border, after the first paint and after scrolls, which uncover
+// rows right of the screen in the terminal's own colours (or the current
+// ones with bce).
+TEST_F(RenderTest, ALargerTerminalShowsABlackBorder) {
+  for (bool bce : {false, true}) {
+    SCOPED_TRACE(bce ? "bce" : "no bce");
+    TermCaps c = Caps(ColourModel::kVga256, bce);
+    c.ed = "\x1b[J";
+    Start(c, 100, 40);
+    const TermColour black = TermColourOf(0, ColourModel::kVga256);
+    auto border_black = [&] {
+      for (int y = 0; y < 40; ++y)
+        for (int x = y < 25 ? 80 : 0; x < 100; ++x)
+          if (emu.At(x, y).style.bg != black) return testing::AssertionFailure() << "cell " << x << "," << y;
+      return testing::AssertionSuccess();
+    };
+    DrawViewer(*this, vm, 0);
+    Update();
+    EXPECT_TRUE(border_black());
+    for (int step = 1; step <= 3; ++step) {
+      DrawViewer(*this, vm, step);
+      Update();
+      EXPECT_GE(st.scrolls, 1);
+      EXPECT_TRUE(border_black()) << "step " << step;
+    }
+  }
+}
+
+// Outside UTF-8: the frames from the line-drawing set, the letters of the
+// charset, never a byte from 80h to 9Fh.
+TEST_F(RenderTest, OutsideUtf8TheFramesComeFromTheLineDrawingSet) {
+  TermCaps c = Caps(ColourModel::kVga256);
+  c.utf8 = false;
+  c.smacs = "\x1b(0";
+  c.rmacs = "\x1b(B";
+  BuildNarrowGlyphs("ISO-8859-1", CharsetKind::kEightBit, "jjkkllmmqqxx", c.narrow);
+  RenderState rs{};
+  rs.wraps_at_once = false;
+  RenderReset(rs, 80, 25);
+  VideoMemory v{};
+  for (auto& row : v.cells)
+    for (Cell& cell : row) cell = Cell{' ', 0x1F};
+  const std::string line = "\xda\xc4\xbf \x84\x94\x81\x8e\x99\x9a\xe1 \xc9\xcd\xbb";  // ┌─┐ äöüÄÖÜß ╔═╗
+  for (std::size_t i = 0; i < line.size(); ++i) v.cells[0][i] = Cell{static_cast<uint8_t>(line[i]), 0x1F};
+  const std::string out = RenderUpdate(rs, v, c);
+  EXPECT_NE(out.find("\x1b(0lqk\x1b(B \xe4\xf6\xfc\xc4\xd6\xdc\xdf \x1b(0lqk\x1b(B"), std::string::npos);
+  for (char ch : out) {
+    const auto b = static_cast<unsigned char>(ch);
+    EXPECT_FALSE(b >= 0x80 && b < 0xA0) << int(b);
+  }
 }
 
 }  // namespace
