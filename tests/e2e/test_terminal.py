@@ -90,7 +90,7 @@ def test_terminal_gone_with_hangup_ignored(args):
         p.wait_until(lambda: p.text()[0].startswith(" ESC "), 10, "the viewer")
 
     def on_size_notice(p):
-        p.wait_for("have 80 × 24, need 80 × 25")
+        p.wait_for("vorhanden 80 × 24, nötig 80 × 25")
 
     for prog, reach, height in ((args.multi, on_notes, 25), (args.single, in_viewer, 25),
                                 (args.multi, on_size_notice, 24)):
