@@ -11,6 +11,7 @@ host's bytes (quoted on a terminal where they need it)."""
 import errno
 import os
 import pty
+import re
 import shutil
 import subprocess
 import sys
@@ -65,6 +66,12 @@ def pty_run(argv, env, cwd=None):
 def pipe_run(argv, env, cwd=None):
     r = subprocess.run(argv, env=env, cwd=cwd, capture_output=True, timeout=60)
     return r.returncode, r.stdout, r.stderr
+
+
+def wirlos_colours_taken_out(out):
+    """The output without the colours and line erases grep's --color=auto
+    writes on a terminal, which are wirlo's own."""
+    return re.sub(rb"\x1b\[[0-9;]*[mK]", b"", out)
 
 
 def assert_no_controls(out, what, high_too=True):
@@ -153,9 +160,12 @@ def test_hostile_post(args):
             memo = f.read()
         with open(os.path.join(work, "1997-02.DBT"), "wb") as f:
             f.write(memo.replace(b"Hieroglyphen an.", HOSTILE_TEXT, 1))
-        argv = [wirlo(args), "-C", work, "grep", "-n", "Modem", "1997-02"]
+        # No pager: these are wirlo's own bytes to the terminal, whose own
+        # colours are taken out before they are looked at.
+        argv = [wirlo(args), "--no-pager", "-C", work, "grep", "-n", "Modem", "1997-02"]
         # env -i: the C locale, ASCII.
         status, out = pty_run(argv, {})
+        out = wirlos_colours_taken_out(out)
         assert status == 0, status
         assert_no_controls(out, "env -i wirlo grep -n on a pty")
         assert b":6:  ?ber das Modem kommen nur noch ^[]0;PWN^G^[[6n?2J." in out, out[:400]
@@ -167,6 +177,7 @@ def test_hostile_post(args):
         assert status == 0 and b"\x9aber das Modem kommen nur noch " + HOSTILE_TEXT in raw, raw[:300]
         # ... and on a terminal not even then: caret notation, M-^[ for the C1 CSI.
         status, out = pty_run(argv[:1] + ["--charset=cp437"] + argv[1:], {})
+        out = wirlos_colours_taken_out(out)
         assert status == 0
         assert_no_controls(out, "--charset=cp437 on a pty", high_too=False)
         assert not any(0x80 <= b < 0xA0 and b != 0x9A for b in out.replace(b"\x9aber", b"")), out[:300]
@@ -177,6 +188,7 @@ def test_hostile_post(args):
             print("note: no localedef or de_DE locale source; the ISO-8859-1 case is left out")
             return
         status, out = pty_run(argv, latin1)
+        out = wirlos_colours_taken_out(out)
         assert status == 0
         assert b":6:  \xdcber das Modem kommen nur noch ^[]0;PWN^G^[[6n\xa22J." in out, out[:400]
         assert not any(0x80 <= b < 0xA0 for b in out), out[:400]
