@@ -12,6 +12,7 @@
 #include "cli/commands.h"
 #include "cli/json_out.h"
 #include "cli/text_out.h"
+#include "platform/file_replace.h"
 
 constexpr int kCliFound = 0;
 constexpr int kCliNone = 1;
@@ -45,6 +46,8 @@ struct CliOptions {
   std::vector<std::string> patterns;  // -e PATTERN as typed, else WORD as typed; none: no word
   // export
   std::string to_dir = ".";
+  // mbox: the file to write, empty for standard output
+  std::string output;
   std::vector<std::string> args;  // ISSUE or LABEL arguments
   // The options of the command that its row does not take itself, in the
   // order given: code and value ("" for a flag).
@@ -75,6 +78,12 @@ int RunShow(CliRun& run);
 int RunThread(CliRun& run);
 int RunExport(CliRun& run);
 int RunSite(CliRun& run);
+int RunMbox(CliRun& run);
+int RunMaildir(CliRun& run);
+
+// Why a file could not be replaced, for a message: the host's reason when
+// it is known, else the cause.
+std::string ReplaceFailure(ReplaceCause cause, int host_error, int dos_error);
 
 // Shared by the subcommands.
 // Text of an argument in code page 437: UTF-8 as typed in a UTF-8 terminal;

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/text_out.h"
+#include "cli/archive.h"
 #include "issue/catalogue.h"
 #include "issue/post_names.h"
 #include "platform/cp437.h"
@@ -206,6 +206,10 @@ bool ms_StartsWithRe(std::string_view s) {
 }
 
 }  // namespace
+
+std::string MessageIdLabel(std::string_view issue, uint16_t category, uint16_t number) {
+  return std::string(issue) + "-" + PostNumberText(category, number);
+}
 
 std::string MessageId(std::string_view label) {
   std::string id = "<";
@@ -415,14 +419,15 @@ void AppendMessage(const MessagePost& m, std::string* out) {
   const PostHeader& h = m.h;
   std::string note;
   const MessageDay day = PostMessageDay(m.issue, m.date, &note);
-  const std::string label = PostLabel(m.issue, h);
+  const std::string id_label = MessageIdLabel(m.issue, h.category, h.post_number);
+  const std::string label = m.label.empty() ? id_label : std::string(m.label);
   std::string& o = *out;
   o += "Date: " + MessageDate(day.year, day.month, day.day) + "\n";
   o += FromHeader(ms_FieldText(Pseudonym(h)), ContributorAddress(Pseudonym(h)));
   std::string subject = ms_FieldText(Topic(h));
   if (h.post_type == 'A' && !ms_StartsWithRe(subject)) subject = subject.empty() ? "Re:" : "Re: " + subject;
   o += TextHeader("Subject", subject);
-  o += "Message-ID: " + MessageId(label) + "\n";
+  o += "Message-ID: " + MessageId(id_label) + "\n";
   if (!m.references.empty()) {
     o += "In-Reply-To: " + MessageId(m.references.back()) + "\n";
     o += "References:";

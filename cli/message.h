@@ -15,6 +15,7 @@
 // What a message is made of.
 struct MessagePost {
   std::string_view issue;  // the issue name
+  std::string_view label;  // how the archive names the post (a folder may lead); empty: its id's label
   PostHeader h;
   std::string_view date;         // the record's date, YYYY-MM-DD, or empty
   std::span<const uint8_t> text;  // the post's text bytes; it ends at its first 1Ah
@@ -26,6 +27,10 @@ struct MessagePost {
 // The domain of every id and address (reserved, so no message can reach
 // anybody).
 constexpr std::string_view kMailDomain = "zek.invalid";
+
+// The label of a post's id: the issue's name, its category and number
+// ("1997-03-1000-005"), the same wherever the archive keeps the issue.
+std::string MessageIdLabel(std::string_view issue, uint16_t category, uint16_t number);
 
 // "<LABEL@zek.invalid>": the same post, the same id in every run. A byte of
 // the label that may not stand in an id (a name of an issue file may hold

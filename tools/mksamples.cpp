@@ -2,10 +2,12 @@
 // directory, or one big issue for the benchmark:
 //   mksamples DIR
 //   mksamples --big NAME COUNT DIR
+//   mksamples --mail-edges DIR   (the posts that are hard to write as mail)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "tools/lib/mail_edges.h"
 #include "tools/lib/samples.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +15,15 @@ int main(int argc, char** argv) {
     for (const auto& [name, files] : BuildSampleArchive()) {
       if (!WriteIssue(name, files, argv[1])) {
         std::fprintf(stderr, "mksamples: cannot write %s into %s\n", name.c_str(), argv[1]);
+        return 1;
+      }
+    }
+    return 0;
+  }
+  if (argc == 3 && std::string(argv[1]) == "--mail-edges") {
+    for (const auto& [name, files] : BuildMailEdgeArchive()) {
+      if (!WriteIssue(name, files, argv[2])) {
+        std::fprintf(stderr, "mksamples: cannot write %s into %s\n", name.c_str(), argv[2]);
         return 1;
       }
     }
@@ -31,6 +42,6 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  std::fprintf(stderr, "usage: mksamples DIR\n       mksamples --big NAME COUNT DIR\n");
+  std::fprintf(stderr, "usage: mksamples DIR\n       mksamples --big NAME COUNT DIR\n       mksamples --mail-edges DIR\n");
   return 2;
 }

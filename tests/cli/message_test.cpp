@@ -249,7 +249,7 @@ TEST(Message, AnAnswerWithItsReferencesAsAWholeMessage) {
   PostHeader h = MakeAnswer(1000, 15, "Netzkatze", 97, 2, 1000, 12);
   std::memcpy(h.topic, "Drucker druckt nur Hieroglyphen", 31);
   const std::string text = "Liebe Leser,\r\nFrom Gr\x81\xE1" "en\r\n\x1A";
-  MessagePost m{"1997-03", h, "1997-03-30", Bytes(text), {"1997-01-1000-008", "1997-02-1000-012"}};
+  MessagePost m{"1997-03", "", h, "1997-03-30", Bytes(text), {"1997-01-1000-008", "1997-02-1000-012"}};
   std::string message;
   AppendMessage(m, &message);
   EXPECT_EQ(message,

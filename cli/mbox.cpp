@@ -1,0 +1,75 @@
+// wirlo mbox: the posts as one mailbox of the mboxrd form, to standard
+// output or into a file that is written beside its place and put there
+// only when it is whole.
+#include <cstring>
+#include <string>
+
+#include "cli/chain.h"
+#include "cli/cli.h"
+#include "cli/mail.h"
+#include "cli/message.h"
+#include "platform/file_replace.h"
+#include "platform/shown_name.h"
+
+std::string ReplaceFailure(ReplaceCause cause, int host_error, int dos_error) {
+  if (host_error != 0) return std::strerror(host_error);
+  switch (cause) {
+    case ReplaceCause::kReadOnly:
+      return "the file system is read-only";
+    case ReplaceCause::kDiskFull:
+      return "the disk is full";
+    case ReplaceCause::kDirectoryOfName:
+      return "a directory has that name";
+    case ReplaceCause::kNoPermission:
+      return "the directory may not be written";
+    default:
+      return "DOS error " + std::to_string(dos_error);
+  }
+}
+
+int RunMbox(CliRun& run) {
+  const Archive a = OpenArchive(run);
+  ChainModel m;
+  LoadChains(a, &m, [&](const std::string& problem) { run.Problem(problem); });
+  const std::vector<ChainPost> posts = ChooseMailPosts(run, a, m);
+
+  const std::string& path = run.o.output;
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  FileReplacement file;
+  int rc = kDosOk;
+  if (!path.empty()) {
+    if (name.empty() || name == "." || name == "..") {
+      run.Problem(ShownName(path) + ": names a directory, not a file");
+      return kCliError;
+    }
+    ReplaceRemoveAbandoned(dir);
+    rc = DosReplaceBegin(dir, name, &file);
+    if (rc != kDosOk) {
+      run.Problem(ShownName(path) + ": " + ReplaceFailure(file.cause, file.host_error, rc));
+      return kCliError;
+    }
+  }
+  EachMessage(
+      run, a, m, posts,
+      [](const MessagePost& msg, MailUnit& unit) {
+        thread_local std::string message;
+        message.clear();
+        AppendMessage(msg, &message);
+        AppendMboxrd(EnvelopeOf(msg), message, &unit.text);
+      },
+      [&](MailUnit& unit) {
+        if (path.empty()) std::fwrite(unit.text.data(), 1, unit.text.size(), run.out);
+        else if (rc == kDosOk) rc = DosReplaceWrite(&file, unit.text.data(), static_cast<uint32_t>(unit.text.size()));
+      });
+  if (!path.empty()) {
+    if (rc == kDosOk) rc = DosReplaceCommit(&file);
+    if (rc != kDosOk) {
+      DosReplaceAbandon(&file);
+      run.Problem(ShownName(path) + ": " + ReplaceFailure(file.cause, file.host_error, rc));
+      return kCliError;
+    }
+  }
+  return posts.empty() ? kCliNone : kCliFound;
+}
