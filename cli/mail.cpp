@@ -4,6 +4,7 @@
 #include "cli/mail.h"
 
 #include <algorithm>
+#include <cstring>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -12,7 +13,8 @@
 
 #include "cli/parallel.h"
 #include "issue/post_names.h"
-#include "issue/prepare_text.h"
+#include "issue/dbf.h"
+#include "platform/dosfile.h"
 #include "platform/shown_name.h"
 
 namespace {
@@ -20,9 +22,10 @@ namespace {
 // Posts a unit holds at most: small enough that the units waiting to be
 // written take little memory, big enough that handing them out costs
 // nothing beside the messages.
-constexpr std::size_t kUnitPosts = 32;
-// Issues read ahead of the one being written.
-constexpr std::size_t kIssuesAhead = 2;
+constexpr std::size_t kUnitPosts = 64;
+// Issues read ahead of the one being written, and the threads that read
+// them (an issue's table costs some hundred kilobytes).
+constexpr std::size_t kIssuesAhead = 4;
 // Steps of a walk back at most: a damaged archive's ring of thousands of
 // answers costs no more than this for each of its posts.
 constexpr std::size_t kLongestWalk = 1000;
@@ -35,11 +38,76 @@ bool ml_BlankReference(const PostHeader& h) {
 struct ml_Issue {
   bool ok = false;
   std::string problem;
-  LoadedIssue loaded;
+  LoadedIssue loaded;  // the post table and the dates
+  FilePieces memo;     // read by the units, each where its posts' texts lie
+};
+
+// Bytes read from a memo file at once for the texts of a unit: the texts of
+// consecutive posts usually follow each other in the file.
+constexpr std::size_t kMemoWindow = 256 * 1024;
+// A text whose length is not known (a block count of 0) is read on to its
+// end-of-text byte, at most this far: the longest a known count can give.
+constexpr uint64_t kLongestText = 65535ull * kMemoBlockSize;
+
+// The texts of a unit's posts from the memo file: what PostTextBytes gives
+// from the whole file, up to the end-of-text byte. The texts of a unit
+// usually lie one behind the other: then they are read at once.
+struct ml_Texts {
+  FilePieces* file = nullptr;
+  std::vector<uint8_t> window;
+  uint64_t at = 0;      // the file offset of window[0]
+  std::size_t got = 0;  // bytes of the window read
+
+  // Where the post's text lies in the file; empty for a blank memo field
+  // (block 0 is the memo file's header) and beyond the file's end.
+  void Range(const PostHeader& h, uint64_t* start, uint64_t* end) const {
+    *start = uint64_t{h.memo_block} * kMemoBlockSize;
+    *end = h.block_count != 0 ? *start + uint64_t{h.block_count} * kMemoBlockSize : *start + kLongestText;
+    *end = std::min(*end, file->size);
+    if (h.memo_block == 0 || *start >= *end) *start = *end = 0;
+  }
+
+  int Read(uint64_t from, uint64_t to) {
+    window.resize(static_cast<std::size_t>(to - from));
+    at = from;
+    return ReadFilePieceAt(*file, from, window.data(), window.size(), &got);
+  }
+
+  // Reads the unit's texts at once when they lie close together.
+  int Start(FilePieces* f, const std::vector<const PostHeader*>& posts) {
+    file = f;
+    got = 0;
+    uint64_t lo = UINT64_MAX, hi = 0, sum = 0;
+    for (const PostHeader* h : posts) {
+      uint64_t start, end;
+      Range(*h, &start, &end);
+      if (start == end) continue;
+      lo = std::min(lo, start);
+      hi = std::max(hi, end);
+      sum += end - start;
+    }
+    if (lo >= hi || hi - lo > std::max<uint64_t>(kMemoWindow, 2 * sum)) return kDosOk;
+    return Read(lo, hi);
+  }
+
+  int Text(const PostHeader& h, std::span<const uint8_t>* out) {
+    uint64_t start, end;
+    Range(h, &start, &end);
+    *out = {};
+    if (start == end) return kDosOk;
+    if (start < at || end > at + got) {
+      if (int err = Read(start, end)) return err;  // a text apart from the others
+    }
+    const std::size_t from = static_cast<std::size_t>(start - at);
+    *out = std::span<const uint8_t>(window.data() + from, std::min<std::size_t>(got - std::min(got, from), end - start));
+    return kDosOk;
+  }
 };
 
 // The issues of the chosen posts, read in order by a thread of their own,
-// at most kIssuesAhead ahead of the last one given back.
+// at most kIssuesAhead ahead of the last one written. The issues' buffers
+// go round: the memory of one written serves the next one read, so that
+// the archive costs no new pages after the first few issues.
 class ml_Reader {
  public:
   ml_Reader(const Archive& a, std::vector<int> order) : a_(a), order_(std::move(order)), slots_(order_.size()) {
@@ -56,17 +124,18 @@ class ml_Reader {
   ml_Reader(const ml_Reader&) = delete;
   ml_Reader& operator=(const ml_Reader&) = delete;
 
-  // The n-th issue of the order, once it is read.
-  std::shared_ptr<const ml_Issue> Get(std::size_t n) {
+  // The n-th issue of the order, once it is read; it stays until Done(n).
+  ml_Issue& Get(std::size_t n) {
     std::unique_lock lock(m_);
     ready_.wait(lock, [&] { return slots_[n] != nullptr; });
-    return slots_[n];
+    return *slots_[n];
   }
-  // The n-th issue is written: its memory may go, the next may be read.
+  // The n-th issue is written and no unit uses it any more: its buffers
+  // may take the next one.
   void Done(std::size_t n) {
     {
       std::lock_guard lock(m_);
-      slots_[n].reset();
+      spare_.push_back(std::move(slots_[n]));
       done_ = n + 1;
     }
     room_.notify_one();
@@ -75,14 +144,26 @@ class ml_Reader {
  private:
   void Run() {
     for (std::size_t n = 0; n < order_.size(); ++n) {
+      std::unique_ptr<ml_Issue> issue;
       {
         std::unique_lock lock(m_);
         room_.wait(lock, [&] { return stop_ || n < done_ + kIssuesAhead; });
         if (stop_) return;
+        if (!spare_.empty()) {
+          issue = std::move(spare_.back());
+          spare_.pop_back();
+        }
       }
-      auto issue = std::make_shared<ml_Issue>();
-      issue->ok = LoadIssue(a_.issues[static_cast<std::size_t>(order_[n])], true, true, &issue->loaded,
-                            &issue->problem);
+      if (!issue) issue = std::make_unique<ml_Issue>();
+      issue->problem.clear();
+      const ArchiveIssue& where = a_.issues[static_cast<std::size_t>(order_[n])];
+      issue->ok = LoadIssue(where, false, true, &issue->loaded, &issue->problem);
+      if (issue->ok) {
+        if (int err = OpenFilePieces(where.dbt_path, &issue->memo)) {
+          issue->ok = false;
+          issue->problem = FileProblem(where.dbt_path, err);
+        }
+      }
       {
         std::lock_guard lock(m_);
         slots_[n] = std::move(issue);
@@ -93,7 +174,8 @@ class ml_Reader {
 
   const Archive& a_;
   const std::vector<int> order_;
-  std::vector<std::shared_ptr<const ml_Issue>> slots_;
+  std::vector<std::unique_ptr<ml_Issue>> slots_;
+  std::vector<std::unique_ptr<ml_Issue>> spare_;
   std::size_t done_ = 0;
   bool stop_ = false;
   std::mutex m_;
@@ -209,22 +291,34 @@ void EachMessage(CliRun& run, const Archive& a, const ChainModel& m, const std::
       [&](std::size_t u) {
         const ml_Unit& unit = units[u];
         MailUnit out;
-        const std::shared_ptr<const ml_Issue> issue = reader.Get(unit.issue_n);
-        if (!issue->ok) {
-          if (unit.first) out.problems.push_back(issue->problem);
+        ml_Issue& issue = reader.Get(unit.issue_n);
+        if (!issue.ok) {
+          if (unit.first) out.problems.push_back(issue.problem);
           return out;
         }
         const int k = order[unit.issue_n];
         const ArchiveIssue& where = a.issues[static_cast<std::size_t>(k)];
-        const LoadedIssue& l = issue->loaded;
+        const LoadedIssue& l = issue.loaded;
         ChainRecords records;
+        thread_local ml_Texts texts;
+        thread_local std::vector<const PostHeader*> headers;
+        headers.clear();
+        for (std::size_t i = unit.from; i < unit.to; ++i) headers.push_back(&l.table[m.IndexOf(posts[i])].h);
+        // The units of an issue share its memo file: they read it at places
+        // of their own (pread), never moving a file position.
+        if (int err = texts.Start(&issue.memo, headers)) {
+          out.problems.push_back(FileProblem(where.dbt_path, err));
+          return out;
+        }
         for (std::size_t i = unit.from; i < unit.to; ++i) {
           const uint16_t index = m.IndexOf(posts[i]);
           const PostHeader& h = l.table[index].h;
+          std::span<const uint8_t> text;
+          if (int err = texts.Text(h, &text)) {
+            out.problems.push_back(FileProblem(where.dbt_path, err));
+            break;
+          }
           const std::string label = ArchiveLabel(where, h);
-          // A blank memo field (block 0, the memo file's header) holds no text.
-          const std::span<const uint8_t> text =
-              h.memo_block == 0 ? std::span<const uint8_t>() : PostTextBytes(l.memo.bytes(), h.memo_block, h.block_count);
           MessagePost msg{where.name, label, h, {}, text, MessageReferences(m, posts[i], h, records)};
           if (h.record_index < l.dates.size()) msg.date = l.dates[h.record_index];
           format(msg, out);

@@ -54,10 +54,7 @@ int RunMbox(CliRun& run) {
   EachMessage(
       run, a, m, posts,
       [](const MessagePost& msg, MailUnit& unit) {
-        thread_local std::string message;
-        message.clear();
-        AppendMessage(msg, &message);
-        AppendMboxrd(EnvelopeOf(msg), message, &unit.text);
+        AppendMboxrdMessage(msg, &unit.text);
       },
       [&](MailUnit& unit) {
         if (path.empty()) std::fwrite(unit.text.data(), 1, unit.text.size(), run.out);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "cli/archive.h"
 #include "issue/catalogue.h"
@@ -348,32 +349,68 @@ std::string FromHeader(std::string_view display_utf8, std::string_view address) 
   return ms_Fold("From", words);
 }
 
-std::string MessageBodyText(std::span<const uint8_t> text) {
+// The text as the body, appended to out: code page 437 as UTF-8, the line
+// ends made line feeds, control bytes left out. With mboxrd, a line that
+// begins with ">*From " gets one more ">". True when a line is longer than
+// 998 bytes.
+static bool ms_AppendBody(std::span<const uint8_t> text, bool mboxrd, std::string* out) {
   const auto& glyphs = ms_Glyphs();
   const uint8_t* p = text.data();
   std::size_t n = text.size();
-  if (const void* eot = std::memchr(p, 0x1A, n)) n = static_cast<std::size_t>(static_cast<const uint8_t*>(eot) - p);
-  std::string out;
-  out.resize(3 * n + 1);
-  char* o = out.data();
+  if (const void* eot = n > 0 ? std::memchr(p, 0x1A, n) : nullptr)
+    n = static_cast<std::size_t>(static_cast<const uint8_t*>(eot) - p);
+  const std::size_t at = out->size();
+  // Three bytes a glyph at most, one ">" a line at most, a last line end.
+  out->resize(at + 4 * n + 2);
+  char* const base = out->data();
+  char* o = base + at;
+  char* line = o;
+  bool long_line = false;
+  auto end_line = [&] {
+    if (static_cast<std::size_t>(o - line) > kLongestLine) long_line = true;
+    if (mboxrd && (line[0] == '>' || line[0] == 'F')) {
+      char* k = line;
+      while (k < o && *k == '>') ++k;
+      if (o - k >= 5 && std::memcmp(k, "From ", 5) == 0) {
+        std::memmove(line + 1, line, static_cast<std::size_t>(o - line));
+        *line = '>';
+        ++o;
+      }
+    }
+    *o++ = '\n';
+    line = o;
+  };
   for (std::size_t i = 0; i < n; ++i) {
     const uint8_t c = p[i];
     if (c >= 0x20 && c < 0x7F) {
-      *o++ = static_cast<char>(c);
+      // A run of printable ASCII, copied whole.
+      std::size_t j = i + 1;
+      while (j < n && p[j] >= 0x20 && p[j] < 0x7F) ++j;
+      std::memcpy(o, p + i, j - i);
+      o += j - i;
+      i = j - 1;
     } else if (c >= 0x80) {
       const ms_Glyph& g = glyphs[c];
       std::memcpy(o, g.bytes, 3);
       o += g.n;
-    } else if (c == '\n' || c == '\t') {
-      *o++ = static_cast<char>(c);
+    } else if (c == '\n') {
+      end_line();
     } else if (c == '\r') {
       if (i + 1 < n && p[i + 1] == '\n') ++i;
-      *o++ = '\n';
+      end_line();
+    } else if (c == '\t') {
+      *o++ = '\t';
     }
   }
-  if (o != out.data() && o[-1] != '\n') *o++ = '\n';
-  out.resize(static_cast<std::size_t>(o - out.data()));
-  return out;
+  if (o != line) end_line();
+  out->resize(static_cast<std::size_t>(o - base));
+  return long_line;
+}
+
+std::string MessageBodyText(std::span<const uint8_t> text) {
+  std::string body;
+  ms_AppendBody(text, false, &body);
+  return body;
 }
 
 bool BodyNeedsQuotedPrintable(std::string_view body) {
@@ -415,38 +452,172 @@ std::string QuotedPrintable(std::string_view body) {
   return out;
 }
 
-void AppendMessage(const MessagePost& m, std::string* out) {
+namespace {
+
+void ms_QuoteFromLines(std::string_view text, std::string* out);
+
+void ms_AppendNumber(std::string& o, unsigned v, int width) {
+  char buf[12];
+  int n = 0;
+  do {
+    buf[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  for (int k = n; k < width; ++k) o += '0';
+  while (n > 0) o += buf[--n];
+}
+
+void ms_AppendId(std::string& o, std::string_view label) {
+  o += '<';
+  bool plain = true;  // digits and dashes, as the labels of a forum's issues
+  for (char ch : label) plain = plain && ((ch >= '0' && ch <= '9') || ch == '-');
+  if (plain) {
+    o += label;
+  } else {
+    for (char ch : label) {
+      if (ms_Atext(ch) && ch != '%') o += ch;
+      else ms_Hex(o, static_cast<uint8_t>(ch), '%');
+    }
+  }
+  o += '@';
+  o += kMailDomain;
+  o += '>';
+}
+
+// A header of free text that is short printable ASCII goes out as it is;
+// anything else through TextHeader.
+void ms_AppendText(std::string& o, std::string_view name, std::string_view utf8) {
+  if (!utf8.empty() && name.size() + 2 + utf8.size() <= kFoldColumns && ms_PrintableAscii(utf8)) {
+    o += name;
+    o += ": ";
+    o += utf8;
+    o += '\n';
+  } else {
+    o += TextHeader(name, utf8);
+  }
+}
+
+// The X-ZEK-Category header of a category, made once a thread.
+const std::string& ms_CategoryHeader(uint16_t category) {
+  thread_local std::vector<std::pair<uint16_t, std::string>> made;
+  for (const auto& [c, h] : made)
+    if (c == category) return h;
+  const std::string name = ms_FieldText(CategoryName(category));
+  made.emplace_back(category, TextHeader("X-ZEK-Category", std::to_string(category) + (name.empty() ? "" : " " + name)));
+  return made.back().second;
+}
+
+// What the headers of a field's bytes are, kept on each thread: a forum
+// has few contributors, and answers share their question's topic. A cache
+// that grows too big starts again.
+using ms_Cache = std::unordered_map<std::string, std::string>;
+thread_local ms_Cache g_addresses, g_from_lines, g_subject_lines;
+
+template <typename Make>
+const std::string& ms_Cached(ms_Cache& cache, std::string_view key, Make make) {
+  thread_local std::string k;
+  k.assign(key);
+  if (const auto it = cache.find(k); it != cache.end()) return it->second;
+  if (cache.size() >= 4096) cache.clear();
+  return cache.emplace(k, make()).first->second;
+}
+
+void ms_Append(const MessagePost& m, bool mboxrd, std::string* out) {
   const PostHeader& h = m.h;
+  std::string& o = *out;
   std::string note;
   const MessageDay day = PostMessageDay(m.issue, m.date, &note);
-  const std::string id_label = MessageIdLabel(m.issue, h.category, h.post_number);
-  const std::string label = m.label.empty() ? id_label : std::string(m.label);
-  std::string& o = *out;
-  o += "Date: " + MessageDate(day.year, day.month, day.day) + "\n";
-  o += FromHeader(ms_FieldText(Pseudonym(h)), ContributorAddress(Pseudonym(h)));
-  std::string subject = ms_FieldText(Topic(h));
-  if (h.post_type == 'A' && !ms_StartsWithRe(subject)) subject = subject.empty() ? "Re:" : "Re: " + subject;
-  o += TextHeader("Subject", subject);
-  o += "Message-ID: " + MessageId(id_label) + "\n";
-  if (!m.references.empty()) {
-    o += "In-Reply-To: " + MessageId(m.references.back()) + "\n";
-    o += "References:";
-    for (const std::string& r : m.references) o += (&r == &m.references.front() ? " " : "\n ") + MessageId(r);
-    o += "\n";
+  const std::string& address =
+      ms_Cached(g_addresses, Pseudonym(h), [&] { return ContributorAddress(Pseudonym(h)); });
+  const int offset = GermanNoonOffset(day.year, day.month, day.day);
+  const int weekday = ms_Weekday(day.year, day.month, day.day);
+  if (mboxrd) {
+    // The envelope: the same moment in UTC, as asctime writes it.
+    o += "From ";
+    o += address;
+    o += ' ';
+    o += kWeekdays[weekday];
+    o += ' ';
+    o += kMonths[day.month - 1];
+    o += day.day < 10 ? "  " : " ";
+    ms_AppendNumber(o, static_cast<unsigned>(day.day), 1);
+    o += ' ';
+    ms_AppendNumber(o, static_cast<unsigned>(12 - offset / 60), 2);
+    o += ":00:00 ";
+    ms_AppendNumber(o, static_cast<unsigned>(day.year), 4);
+    o += '\n';
   }
-  const std::string body = MessageBodyText(m.text);
-  const bool qp = BodyNeedsQuotedPrintable(body);
-  o += "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: ";
-  o += qp ? "quoted-printable\n" : "8bit\n";
-  o += TextHeader("X-ZEK-Label", ms_LabelText(label));
-  o += "X-ZEK-Type: " + ms_TypeText(h.post_type) + "\n";
-  const std::string category_name = ms_FieldText(CategoryName(h.category));
-  o += TextHeader("X-ZEK-Category",
-                  std::to_string(h.category) + (category_name.empty() ? "" : " " + category_name));
+  o += "Date: ";
+  o += kWeekdays[weekday];
+  o += ", ";
+  ms_AppendNumber(o, static_cast<unsigned>(day.day), 1);
+  o += ' ';
+  o += kMonths[day.month - 1];
+  o += ' ';
+  ms_AppendNumber(o, static_cast<unsigned>(day.year), 4);
+  o += offset == 120 ? " 12:00:00 +0200\n" : " 12:00:00 +0100\n";
+
+  o += ms_Cached(g_from_lines, Pseudonym(h), [&] { return FromHeader(ms_FieldText(Pseudonym(h)), address); });
+  const bool re = h.post_type == 'A';
+  std::string topic_key(1, re ? 'A' : '-');
+  topic_key += Topic(h);
+  o += ms_Cached(g_subject_lines, topic_key, [&] {
+    std::string subject = ms_FieldText(Topic(h));
+    if (re && !ms_StartsWithRe(subject)) subject = subject.empty() ? "Re:" : "Re: " + subject;
+    return TextHeader("Subject", subject);
+  });
+
+  std::string id_label(m.issue);
+  id_label += '-';
+  ms_AppendNumber(id_label, h.category, 1);
+  id_label += '-';
+  ms_AppendNumber(id_label, h.post_number, 3);
+  o += "Message-ID: ";
+  ms_AppendId(o, id_label);
+  o += '\n';
+  if (!m.references.empty()) {
+    o += "In-Reply-To: ";
+    ms_AppendId(o, m.references.back());
+    o += "\nReferences:";
+    for (const std::string& r : m.references) {
+      o += &r == &m.references.front() ? " " : "\n ";
+      ms_AppendId(o, r);
+    }
+    o += '\n';
+  }
+
+  // The body is made first: its lines decide its encoding.
+  thread_local std::string body;
+  body.clear();
+  const bool qp = ms_AppendBody(m.text, mboxrd, &body);
+  if (qp) {
+    std::string plain;
+    ms_AppendBody(m.text, false, &plain);
+    body = QuotedPrintable(plain);
+    if (mboxrd) {
+      std::string quoted;
+      ms_QuoteFromLines(body, &quoted);
+      body = std::move(quoted);
+    }
+  }
+  o += qp ? "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n"
+          : "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n";
+  ms_AppendText(o, "X-ZEK-Label", ms_LabelText(m.label.empty() ? std::string_view(id_label) : m.label));
+  o += "X-ZEK-Type: ";
+  o += ms_TypeText(h.post_type);
+  o += '\n';
+  o += ms_CategoryHeader(h.category);
   if (!note.empty()) o += TextHeader("X-ZEK-Date-Note", note);
-  o += "\n";
-  o += qp ? QuotedPrintable(body) : body;
+  o += '\n';
+  o += body;
+  if (mboxrd) o += '\n';
 }
+
+}  // namespace
+
+void AppendMessage(const MessagePost& m, std::string* out) { ms_Append(m, false, out); }
+
+void AppendMboxrdMessage(const MessagePost& m, std::string* out) { ms_Append(m, true, out); }
 
 std::string EnvelopeOf(const MessagePost& m) {
   std::string note;
@@ -454,16 +625,16 @@ std::string EnvelopeOf(const MessagePost& m) {
   return ContributorAddress(Pseudonym(m.h)) + " " + EnvelopeDate(day.year, day.month, day.day);
 }
 
-void AppendMboxrd(std::string_view envelope, std::string_view message, std::string* out) {
+namespace {
+
+// The lines of text with one more ">" before each that begins with ">*From ".
+void ms_QuoteFromLines(std::string_view text, std::string* out) {
   std::string& o = *out;
-  o += "From ";
-  o += envelope;
-  o += '\n';
   std::size_t at = 0;
-  while (at < message.size()) {
-    const char* start = message.data() + at;
-    const void* nl = std::memchr(start, '\n', message.size() - at);
-    const std::size_t len = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) + 1 : message.size() - at;
+  while (at < text.size()) {
+    const char* start = text.data() + at;
+    const void* nl = std::memchr(start, '\n', text.size() - at);
+    const std::size_t len = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) + 1 : text.size() - at;
     if (start[0] == '>' || start[0] == 'F') {
       std::size_t k = 0;
       while (k < len && start[k] == '>') ++k;
@@ -472,6 +643,16 @@ void AppendMboxrd(std::string_view envelope, std::string_view message, std::stri
     o.append(start, len);
     at += len;
   }
+}
+
+}  // namespace
+
+void AppendMboxrd(std::string_view envelope, std::string_view message, std::string* out) {
+  std::string& o = *out;
+  o += "From ";
+  o += envelope;
+  o += '\n';
+  ms_QuoteFromLines(message, out);
   if (!message.empty() && message.back() != '\n') o += '\n';
   o += '\n';
 }

@@ -93,6 +93,10 @@ std::string QuotedPrintable(std::string_view body);
 // ends, as mail files on this system keep them.
 void AppendMessage(const MessagePost& m, std::string* out);
 
+// The same message as it stands in a mailbox of the mboxrd form: what
+// AppendMboxrd makes of EnvelopeOf and AppendMessage, in one pass.
+void AppendMboxrdMessage(const MessagePost& m, std::string* out);
+
 // The envelope sender and date of the From line that begins the message in
 // a mailbox: "ADDRESS DATE", without "From ".
 std::string EnvelopeOf(const MessagePost& m);

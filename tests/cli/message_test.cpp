@@ -293,3 +293,28 @@ TEST(Message, AnAnswerWithItsReferencesAsAWholeMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The one-pass mailbox form is the message quoted line by line behind its
+// envelope, for texts with From lines, long lines and no text at all.
+TEST(Message, TheMailboxFormIsTheMessageQuotedBehindItsEnvelope) {
+  const std::string texts[] = {
+      "",
+      "From the start\r\n>From quoted\r\n>>From twice\rFromage\n",
+      "From " + std::string(1200, 'x') + "\r\nFrom here\r\n=\r\n",
+      "kein Zeilenende am Schlu\xE1",
+      "\x1A",
+  };
+  PostHeader h = MakeAnswer(1000, 15, "B\x84rbel", 97, 2, 1000, 12);
+  for (const std::string& text : texts) {
+    MessagePost m{"1997-03", "", h, "1997-07-04", Bytes(text), {"1997-02-1000-012"}};
+    std::string message, expected, got;
+    AppendMessage(m, &message);
+    AppendMboxrd(EnvelopeOf(m), message, &expected);
+    AppendMboxrdMessage(m, &got);
+    EXPECT_EQ(got, expected) << Utf8FromCp437(text);
+  }
+}
+
+}  // namespace
