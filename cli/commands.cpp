@@ -10,11 +10,14 @@ extern const CliCommand kShowCommand;
 extern const CliCommand kThreadCommand;
 extern const CliCommand kExportCommand;
 extern const CliCommand kSiteCommand;
+extern const CliCommand kMboxCommand;
+extern const CliCommand kMaildirCommand;
 
 namespace {
 
 const CliCommand* const kCliCommands[] = {
-    &kListCommand, &kGrepCommand, &kShowCommand, &kThreadCommand, &kExportCommand, &kSiteCommand,
+    &kListCommand, &kGrepCommand, &kShowCommand, &kThreadCommand, &kExportCommand, &kSiteCommand, &kMboxCommand,
+    &kMaildirCommand,
 };
 
 }  // namespace

@@ -5,8 +5,6 @@
 // left as it is, one that holds another text is replaced under the name it
 // has now (a mail reader adds its flags to the name, or moves it from new
 // to cur), a new one goes into cur.
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -74,7 +72,7 @@ int RunMaildir(CliRun& run) {
         found.emplace(n.substr(0, n.find(':')), md_Join(md_Join(dir, sub), n));
   }
   const std::string tmp = md_Join(dir, "tmp"), cur = md_Join(dir, "cur");
-  const std::string pid = "." + std::to_string(getpid());
+  HostRemoveWritingLeftovers(tmp);
   EachMessage(
       issues_run, a, m, posts,
       [&](const MessagePost& msg, MailUnit& unit) {
@@ -85,7 +83,7 @@ int RunMaildir(CliRun& run) {
         const auto old = found.find(base);
         if (old != found.end() && HostFileHolds(old->second, message)) return;
         const std::string target = old != found.end() ? old->second : md_Join(cur, base + ":2,");
-        const std::string temp = md_Join(tmp, base + pid);
+        const std::string temp = md_Join(tmp, HostWritingName(base));
         int err = HostWriteNewFile(temp, message);
         if (err == 0) err = HostRenameOver(temp, target);
         if (err != 0) unit.problems.push_back(ShownName(target) + ": " + std::strerror(err));
@@ -94,3 +92,13 @@ int RunMaildir(CliRun& run) {
   run.failed = run.failed || issues_run.failed;
   return posts.empty() ? kCliNone : kCliFound;
 }
+
+extern const CliCommand kMaildirCommand;  // a row of cli/commands.cpp
+const CliCommand kMaildirCommand = {
+    .name = "maildir",
+    .operands = "DIR [ISSUE...|LABEL...]",
+    .summary = "the posts as a Maildir in DIR, one file a message;\nwhat a run wrote before and is unchanged stays",
+    .min_operands = 1,
+    .operands_wanted = "maildir wants a DIR",
+    .run = RunMaildir,
+};

@@ -8,6 +8,7 @@
 #include "cli/cli.h"
 #include "cli/mail.h"
 #include "cli/message.h"
+#include "cli/parallel.h"
 #include "platform/file_replace.h"
 #include "platform/shown_name.h"
 
@@ -28,6 +29,9 @@ std::string ReplaceFailure(ReplaceCause cause, int host_error, int dos_error) {
 }
 
 int RunMbox(CliRun& run) {
+  // One thread writes the mailbox: four make the messages as fast as it
+  // writes them, and the reading of the issues costs memory a thread.
+  const IssueThreads few(4);
   const Archive a = OpenArchive(run);
   ChainModel m;
   LoadChains(a, &m, [&](const std::string& problem) { run.Problem(problem); });
@@ -70,3 +74,32 @@ int RunMbox(CliRun& run) {
   }
   return posts.empty() ? kCliNone : kCliFound;
 }
+
+namespace {
+
+enum : int { mb_kOutput = 'o' };
+
+const CliOption kMboxOptions[] = {
+    {.name = "output",
+     .code = mb_kOutput,
+     .value = "FILE",
+     .help = "the mailbox into FILE, not to standard output (written beside\nit, put in place when whole)"},
+};
+
+std::string mb_Option(CliOptions& o, int code, const char* value) {
+  if (code == mb_kOutput) o.output = value;
+  if (o.output.empty()) return "-o wants a file";
+  return "";
+}
+
+}  // namespace
+
+extern const CliCommand kMboxCommand;  // a row of cli/commands.cpp
+const CliCommand kMboxCommand = {
+    .name = "mbox",
+    .operands = "[-o FILE] [ISSUE...|LABEL...]",
+    .summary = "the posts as one mailbox (mboxrd), every chain a thread",
+    .options = kMboxOptions,
+    .option = mb_Option,
+    .run = RunMbox,
+};

@@ -19,9 +19,24 @@
 #include <thread>
 #include <vector>
 
+// The most threads InIssueOrder works on; 0: one a processor, at most 16.
+// A command whose results one thread writes, and which would only keep that
+// thread from the processors with more, asks for fewer while it runs
+// (IssueThreads).
+inline std::size_t g_issue_threads = 0;
+
+struct IssueThreads {
+  std::size_t old;
+  explicit IssueThreads(std::size_t n) : old(g_issue_threads) { g_issue_threads = n; }
+  ~IssueThreads() { g_issue_threads = old; }
+  IssueThreads(const IssueThreads&) = delete;
+  IssueThreads& operator=(const IssueThreads&) = delete;
+};
+
 template <typename R, typename Work, typename Emit>
 void InIssueOrder(std::size_t n, Work work, Emit emit) {
-  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 16);
+  std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 16);
+  if (g_issue_threads != 0) threads = std::min(threads, g_issue_threads);
   const std::size_t workers = std::min(threads, n);
   if (workers <= 1) {
     for (std::size_t i = 0; i < n; ++i) emit(i, work(i));

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/host_dir.h"
+#include "platform/leftovers.h"
 
 int HostMakeDirectory(const std::string& path) {
   if (mkdir(path.c_str(), 0777) == 0) return 0;
@@ -66,4 +67,34 @@ int HostRenameOver(const std::string& from, const std::string& to) {
   const int err = errno;
   unlink(from.c_str());
   return err;
+}
+
+namespace {
+
+constexpr std::string_view kWritingMarker = ".wirlo-";
+
+pid_t hf_WritingPid(const char* name) {
+  const std::string_view n = name;
+  const std::size_t at = n.rfind(kWritingMarker);
+  if (at == std::string_view::npos || at + kWritingMarker.size() == n.size()) return 0;
+  pid_t pid = 0;
+  for (char c : n.substr(at + kWritingMarker.size())) {
+    if (c < '0' || c > '9' || pid > 99999999) return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+bool hf_Regular(const struct stat& st) { return S_ISREG(st.st_mode); }
+
+void hf_Unlink(int dir_fd, const char* name) { unlinkat(dir_fd, name, 0); }
+
+}  // namespace
+
+std::string HostWritingName(std::string_view name) {
+  return std::string(name) + std::string(kWritingMarker) + std::to_string(getpid());
+}
+
+void HostRemoveWritingLeftovers(const std::string& directory) {
+  RemoveLeftovers(directory, LeftoverKind{hf_WritingPid, hf_Regular, hf_Unlink});
 }

@@ -23,3 +23,11 @@ int HostWriteNewFile(const std::string& path, std::string_view bytes);
 
 // Renames from to to, replacing to; on an error from is removed.
 int HostRenameOver(const std::string& from, const std::string& to);
+
+// The marker of a file being written whole before it is renamed: its name
+// ends in ".wirlo-PID" (the writing process).
+std::string HostWritingName(std::string_view name);
+// Removes this user's regular files in directory whose name ends in the
+// marker with the pid of a process that has gone: what a run that was
+// killed while it wrote left behind.
+void HostRemoveWritingLeftovers(const std::string& directory);

@@ -652,7 +652,7 @@ TEST_F(CliTest, NamesWithControlBytesAreQuotedOnStandardError) {
       {{"show", evil}, "wirlo: " + q + ": not a post label (ISSUE-CATEGORY-NUMBER, as 1997-03-1000-005)\n"},
       {{"thread", evil + "-1000-001"}, "wirlo: $'\\033]0;PWNED\\a\\033[2J-1000-001': no issue " + q + " in .\n"},
       {{"list", "--\x1b[2J"}, "wirlo: unknown option $'--\\033[2J' for list\nTry 'wirlo --help' for more.\n"},
-      {{"\x1b[2J"}, "wirlo: unknown command $'\\033[2J' (list, grep, show, thread, export, site)\nTry 'wirlo --help' for "
+      {{"\x1b[2J"}, "wirlo: unknown command $'\\033[2J' (list, grep, show, thread, export, site, mbox, maildir)\nTry 'wirlo --help' for "
                      "more.\n"},
       {{"export", "--to", evil, "1997-03-1000-005"}, "wirlo: $'\\033]0;PWNED\\a\\033[2J/03971000.005': "},
   };
