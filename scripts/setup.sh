@@ -23,7 +23,7 @@ if [ "${1:-}" != programs ]; then
   packages+=(chromium mhonarc)  # wirlo site in a browser (tests/site/), its benchmark (bench/site.sh)
   # Node and npm for the site's tests, unless a Node of its own is there.
   command -v npm >/dev/null || packages+=(nodejs npm)
-  packages+=(notmuch mutt mhonarc)  # mail programs that read wirlo mbox and maildir (tests/mail/, tests/e2e/test_mutt.py)
+  packages+=(notmuch mutt)  # with MHonArc, the mail programs that read wirlo mbox and maildir (tests/mail/)
   tools+=(tmux:tmux python3:python3 man:man-db)
 fi
 need=()
