@@ -20,7 +20,6 @@ struct SamplePost {
   uint8_t ref_year = 0;
   uint16_t ref_category = 0;
   uint16_t ref_number = 0;
-  std::string date;  // the date field's 8 bytes as stored (YYYYMMDD); empty: the options' date
   std::string text;  // code page 437; CR LF line ends; the writer appends 1Ah
   bool no_memo = false;  // memo field left blank (ten blanks), no text stored
   std::string date;      // the record's date field (YYYYMMDD); empty: the date
