@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (char c : text)
     if (c != '\x9c') eight_bit += c;
   const std::string x10 = (text + "   ").substr(0, 3);
-  for (const std::string& s : {"\x1b]" + text + "\x07", "\x1bP" + text + "\x1b\\", "\x9d" + eight_bit + "\x9c",
-                               "\x1b[M" + x10})
+  for (const std::string& s :
+       {"\x1b]" + text + "\x07", "\x1bP" + text + "\x1b\\", "\x9d" + eight_bit + "\x9c", "\x1b[M" + x10})
     if (!fz_Decode(s, chunk).empty()) std::abort();
 
   static const std::set<uint8_t> scans = [] {

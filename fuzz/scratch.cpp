@@ -19,7 +19,8 @@ int fz_home_fd = -1;
 const std::string& FuzzScratchDir(const char* name) {
   static const std::string dir = [name] {
     const char* tmp = std::getenv("TMPDIR");
-    std::string tmpl = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/wirlo-" + name + "-fuzz-XXXXXX";
+    std::string tmpl =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/wirlo-" + name + "-fuzz-XXXXXX";
     if (mkdtemp(tmpl.data()) == nullptr) std::abort();
     return tmpl;
   }();

@@ -159,7 +159,8 @@ std::string HostTypeReason(unsigned type) {
 }
 
 std::string DosFailureReason() {
-  if (g_dos_failure.host_type != 0 && g_dos_failure.host_type != S_IFREG) return HostTypeReason(g_dos_failure.host_type);
+  if (g_dos_failure.host_type != 0 && g_dos_failure.host_type != S_IFREG)
+    return HostTypeReason(g_dos_failure.host_type);
   return std::strerror(g_dos_failure.host_error);
 }
 

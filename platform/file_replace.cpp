@@ -265,7 +265,7 @@ namespace {
 
 // The signals whose default action ends the process, but SIGPIPE (a reader
 // that has gone away ends the output, never in a replacement).
-constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+constexpr int kEndingSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
                                   SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGXCPU, SIGXFSZ};
 
 void frp_Ending(int sig) {

@@ -76,7 +76,9 @@ long key_SyntaxLength(std::string_view in) {
 constexpr std::size_t kStringMax = 64 * 1024;
 
 bool key_StringIntroducer(char c) { return c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X'; }
-bool key_EightBitIntroducer(unsigned char b) { return b == 0x9D || b == 0x90 || b == 0x9F || b == 0x9E || b == 0x98; }
+bool key_EightBitIntroducer(unsigned char b) {
+  return b == 0x9D || b == 0x90 || b == 0x9F || b == 0x9E || b == 0x98;
+}
 
 // How far the string whose text begins at in[from] goes.
 enum class key_StringEnd {
@@ -97,7 +99,8 @@ key_StringScan key_ScanString(std::string_view in, std::size_t from, bool eight_
     const auto c = static_cast<unsigned char>(in[i]);
     if (c == 0x07 || (eight_bit && c == 0x9C)) return {key_StringEnd::kEnded, i + 1};
     if (c != 0x1B) continue;
-    if (i + 1 == in.size()) return more ? key_StringScan{key_StringEnd::kOpen, 0} : key_StringScan{key_StringEnd::kBroken, i};
+    if (i + 1 == in.size())
+      return more ? key_StringScan{key_StringEnd::kOpen, 0} : key_StringScan{key_StringEnd::kBroken, i};
     if (in[i + 1] == '\\') return {key_StringEnd::kEnded, i + 2};
     return {key_StringEnd::kBroken, i};
   }

@@ -18,7 +18,8 @@ void RemoveLeftovers(const std::string& directory, const LeftoverKind& kind) {
     const pid_t pid = kind.pid_of(e->d_name);
     if (pid <= 0 || !HostProcessGone(pid)) continue;
     struct stat st {};
-    if (fstatat(d.fd(), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != geteuid() || !kind.wanted(st))
+    if (fstatat(d.fd(), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != geteuid() ||
+        !kind.wanted(st))
       continue;
     kind.remove(d.fd(), e->d_name);
   }

@@ -13,7 +13,7 @@
 bool HostProcessGone(pid_t pid);
 
 struct LeftoverKind {
-  pid_t (*pid_of)(const char* name);       // the pid in a name, 0 when the name is none of ours
+  pid_t (*pid_of)(const char* name);      // the pid in a name, 0 when the name is none of ours
   bool (*wanted)(const struct stat& st);  // the entry (not followed if a link) is of the kind
   void (*remove)(int dir_fd, const char* name);
 };

@@ -72,7 +72,9 @@ bool rd_CopyInto(char (&dst)[N], const std::string& s) {
 
 }  // namespace
 
-void RunDirRemoveAbandoned(const std::string& parent) { RemoveLeftovers(parent, {rd_PidOf, rd_Wanted, rd_Remove}); }
+void RunDirRemoveAbandoned(const std::string& parent) {
+  RemoveLeftovers(parent, {rd_PidOf, rd_Wanted, rd_Remove});
+}
 
 bool RunDirCreate(const char* program, std::string* why) {
   if (g_run_dir.path[0] != '\0') return true;

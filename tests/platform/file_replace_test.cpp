@@ -169,7 +169,8 @@ TEST_F(FileReplaceTest, GuardedSignalsRemoveTheTemporaryFile) {
       if (c.ignored && signal(c.sig, SIG_IGN) == SIG_ERR) _exit(5);
       ReplaceGuardSignals();
       FileReplacement r;
-      if (DosReplaceBegin("", "03971000.005", &r) != kDosOk || DosReplaceWrite(&r, "half", 4) != kDosOk) _exit(3);
+      if (DosReplaceBegin("", "03971000.005", &r) != kDosOk || DosReplaceWrite(&r, "half", 4) != kDosOk)
+        _exit(3);
       raise(c.sig);
       _exit(DosReplaceCommit(&r) == kDosOk ? 7 : 4);
     }

@@ -125,7 +125,8 @@ TEST_F(RunDirTest, NamesUpToTheBufferAreMadeLongerOnesRefused) {
     // parent + "/ewirlo-PID-XXXXXX" is the directory's name.
     const std::size_t tail = std::string("/ewirlo-").size() + std::to_string(getpid()).size() + 7;
     std::string parent = parent_;
-    while (parent.size() + tail < length) parent += "/" + std::string(std::min<std::size_t>(100, length - tail - parent.size() - 1), 'd');
+    while (parent.size() + tail < length)
+      parent += "/" + std::string(std::min<std::size_t>(100, length - tail - parent.size() - 1), 'd');
     ASSERT_EQ(parent.size() + tail, length);
     fs::create_directories(parent);
     setenv("TMPDIR", parent.c_str(), 1);
@@ -155,7 +156,8 @@ TEST_F(RunDirTest, FailingMkdirLeavesNothing) {
   std::string why;
   EXPECT_FALSE(RunDirCreate("e-wirlo", &why));
   g_dos_fault = DosFault{};
-  EXPECT_NE(why.find("cannot make a directory for the temporary files in " + parent_), std::string::npos) << why;
+  EXPECT_NE(why.find("cannot make a directory for the temporary files in " + parent_), std::string::npos)
+      << why;
   EXPECT_EQ(g_run_dir.path[0], '\0');
   EXPECT_TRUE(fs::is_empty(parent_));
 }
