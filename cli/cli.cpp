@@ -360,6 +360,37 @@ std::string PostJson(const ArchiveIssue& is, const PostHeader& p, const std::str
   return j.End();
 }
 
+std::vector<std::string> LabelOperands(CliRun& run) {
+  std::vector<std::string> labels;
+  bool read = false;
+  for (const std::string& arg : run.o.args) {
+    if (arg != "-") {
+      labels.push_back(arg);
+      continue;
+    }
+    if (read) continue;  // standard input is read once
+    read = true;
+    std::string line;
+    std::size_t number = 0;
+    for (int c; (c = std::fgetc(run.in)) != EOF || !line.empty();) {
+      if (c != EOF && c != '\n') {
+        line.push_back(static_cast<char>(c));
+        continue;
+      }
+      ++number;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty()) continue;
+      std::string label;
+      if (line.front() != '{') labels.push_back(line);
+      else if (JsonBytesField(line, "label", &label)) labels.push_back(label);
+      else run.Problem("standard input, line " + std::to_string(number) + ": a JSON line without a label");
+      line.clear();
+      if (c == EOF) break;
+    }
+  }
+  return labels;
+}
+
 Archive OpenArchive(CliRun& run) {
   Archive a = FindArchive(run.o.dir, run.o.recursive);
   for (const std::string& d : a.problems) run.Problem(ShownName(d) + ": cannot read the directory");

@@ -111,5 +111,9 @@ struct LabelledPost {
 // False, with the problem reported, when the label is malformed or names
 // no post of the archive.
 bool FindLabel(CliRun& run, const Archive& a, const std::string& label, LabelledPost* out);
+// The LABEL operands, each "-" among them replaced by the labels read from
+// standard input, one a line: as written (grep -l), or the label field of
+// a --json line. A line that gives none is a problem.
+std::vector<std::string> LabelOperands(CliRun& run);
 // The archive of -C and -r, its unreadable directories reported.
 Archive OpenArchive(CliRun& run);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // One JSON object, written field by field in the order given:
 //   JsonLine().Host("label", label).Number("line", 3).Text("text", line).End()
@@ -26,6 +27,8 @@ class JsonLine {
   JsonLine& Utf8(std::string_view key, std::string_view utf8);
   // The same, or null when it is empty (a date the record does not give).
   JsonLine& Utf8OrNull(std::string_view key, std::string_view utf8);
+  // Texts from an issue file, as an array of strings.
+  JsonLine& TextList(std::string_view key, const std::vector<std::string>& cp437);
   JsonLine& Number(std::string_view key, int64_t n);
   JsonLine& Bool(std::string_view key, bool b);
   JsonLine& Null(std::string_view key);
@@ -42,8 +45,17 @@ class JsonLine {
 std::string JsonString(std::string_view utf8);
 // The same of code page 437 text, as JsonLine::Text writes it.
 std::string JsonCp437String(std::string_view cp437);
-// Standard base64 (RFC 4648, with padding).
+// Standard base64 (RFC 4648, with padding), and back; false for text that
+// is no base64.
 std::string Base64(std::string_view bytes);
+bool FromBase64(std::string_view text, std::string* bytes);
+
+// A field of one JSON object (a line of wirlo's --json) as the bytes it
+// stands for: a string (its escapes undone, \u as UTF-8), or an object
+// {"bytes":"<base64>"} as JsonLine::Host writes bytes that are no UTF-8.
+// False when the line is no object, has no such field at the top, or the
+// field is neither.
+bool JsonBytesField(std::string_view object, std::string_view key, std::string* bytes);
 
 // UTF-8 text for an HTML page: & < > " and ' as character references, so
 // that it is safe both in an element and in a quoted attribute.

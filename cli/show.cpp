@@ -24,7 +24,7 @@ bool FindLabel(CliRun& run, const Archive& a, const std::string& label, Labelled
     return false;
   }
   const ArchiveIssue& is = a.issues[static_cast<std::size_t>(out->issue)];
-  if (!LoadIssue(is, false, false, &out->loaded, &problem)) {
+  if (!LoadIssue(is, false, true, &out->loaded, &problem)) {
     run.Problem(problem);
     return false;
   }
@@ -49,12 +49,36 @@ namespace {
 template <typename Each>
 bool sh_EachLabel(CliRun& run, const Archive& a, Each each) {
   bool any = false;
-  for (const std::string& label : run.o.args) {
+  for (const std::string& label : LabelOperands(run)) {
     LabelledPost lp;
     if (!FindLabel(run, a, label, &lp)) continue;
-    any = each(a.issues[static_cast<std::size_t>(lp.issue)], lp.loaded.table[lp.index].h, lp.memo) || any;
+    const PostHeader& p = lp.loaded.table[lp.index].h;
+    any = each(a.issues[static_cast<std::size_t>(lp.issue)], p, lp.loaded.dates[p.record_index], lp.memo) || any;
   }
   return any;
+}
+
+// The line between two posts.
+constexpr const char* kShowSeparator =
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4";  // 79 of â
+
+// The post's header as a mail reader shows one: label, type, pseudonym,
+// date, the whole topic, and for an answer the post it answers.
+std::string sh_Header(const ArchiveIssue& is, const PostHeader& p, const std::string& date, const TextForm& form) {
+  std::string type(PostTypeWord(p.post_type));
+  if (type.empty()) type = TypeByte(p.post_type);
+  std::string topic(Trimmed(Topic(p)));
+  if (topic.empty()) topic = Trimmed(ViewerTitle(is.name, p));
+  std::string h = "Beitrag: " + ShownHostName(ArchiveLabel(is, p), form) + "\n";
+  h += "Art:     " + Shown(type, form) + "\n";
+  h += "Von:     " + Shown(Trimmed(Pseudonym(p)), form) + "\n";
+  h += "Datum:   " + (date.empty() ? std::string("-") : date) + "\n";
+  h += "Thema:   " + Shown(topic, form) + "\n";
+  if (p.post_type == 'A') h += "Antwort zu " + ShownHostName(ArchiveReferenceLabel(p), form) + "\n";
+  return h + "\n";
 }
 
 }  // namespace
@@ -62,13 +86,27 @@ bool sh_EachLabel(CliRun& run, const Archive& a, Each each) {
 int RunShow(CliRun& run) {
   const Archive a = OpenArchive(run);
   bool first = true;
-  const bool any = sh_EachLabel(run, a, [&](const ArchiveIssue& is, const PostHeader& p, FilePieces& memo) {
-    // The viewer's header row from its seventh column, behind the label.
-    std::string title = ViewerTitle(is.name, p);
-    title.resize(std::max<std::size_t>(title.size(), 36), ' ');
-    std::string text = first ? "" : "\n";
-    text += ShownHostName(ArchiveLabel(is, p), run.o.form) +
-            Shown(Trimmed("  " + title + ViewerByline(p) + std::string(Pseudonym(p))), run.o.form) + "\n";
+  const TextForm& form = run.o.form;
+  const bool any = sh_EachLabel(run, a, [&](const ArchiveIssue& is, const PostHeader& p, const std::string& date,
+                                            FilePieces& memo) {
+    if (form.json) {
+      // One object a post: the header's fields and the lines as show writes them.
+      std::vector<std::string> lines;
+      const int err = EachViewerLine(memo, p, [&](const std::string& line) { lines.push_back(line); });
+      if (err != 0) {
+        run.Problem(FileProblem(is.dbt_path, err, memo.why));
+        return false;
+      }
+      JsonLine j;
+      j.Host("label", ArchiveLabel(is, p)).Host("issue", is.label).Host("file", is.dbf_path).Utf8OrNull("date", date);
+      j.Text("type", TypeByte(p.post_type)).Text("pseudonym", Trimmed(Pseudonym(p))).Text("topic", Trimmed(Topic(p)));
+      if (p.post_type == 'A') j.Host("answers", ArchiveReferenceLabel(p));
+      else j.Null("answers");
+      run.Write(j.TextList("lines", lines).End());
+      return true;
+    }
+    std::string text = first ? "" : Shown(kShowSeparator, form) + "\n";
+    text += sh_Header(is, p, date, form);
     // The lines go out as they come, in pieces of a few KB.
     const int err = EachViewerLine(memo, p, [&](const std::string& line) {
       text += Shown(line, run.o.form) + "\n";
@@ -114,7 +152,8 @@ int RunExport(CliRun& run) {
   const std::string dir = run.o.to_dir == "." ? "" : run.o.to_dir;
   ReplaceRemoveAbandoned(dir);
   ReplaceGuardSignals();
-  const bool any = sh_EachLabel(run, a, [&](const ArchiveIssue& is, const PostHeader& p, FilePieces& memo) {
+  const bool any = sh_EachLabel(run, a, [&](const ArchiveIssue& is, const PostHeader& p, const std::string&,
+                                            FilePieces& memo) {
     // E-WIRLO's lines and name: what its E writes for this post.
     std::string bytes;
     if (int err = EachPostLine(memo, p, [&](std::string_view line) { (bytes += line) += "\r\n"; })) {

@@ -16,13 +16,14 @@ namespace {
 
 constexpr int th_kIndentedLevels = 10;
 
-std::string th_Line(const ArchiveIssue& is, const PostHeader& p, int depth, bool start, bool missing,
-                    const TextForm& form) {
+std::string th_Line(const ArchiveIssue& is, const PostHeader& p, const std::string& date, int depth, bool start,
+                    bool missing, const TextForm& form) {
   const std::string label = ArchiveLabel(is, p);
   const bool answer = p.post_type == 'A';
   if (form.json) {
     JsonLine j;
-    j.Host("label", label).Number("depth", depth).Text("type", TypeByte(p.post_type));
+    j.Host("label", label).Host("issue", is.label).Host("file", is.dbf_path).Utf8OrNull("date", date);
+    j.Number("depth", depth).Text("type", TypeByte(p.post_type));
     j.Text("pseudonym", Trimmed(Pseudonym(p))).Text("topic", Trimmed(Topic(p)));
     if (answer) j.Host("answers", ArchiveReferenceLabel(p)).Bool("answers_found", !missing);
     else j.Null("answers").Null("answers_found");
@@ -33,7 +34,8 @@ std::string th_Line(const ArchiveIssue& is, const PostHeader& p, int depth, bool
   // number, so that a line of a deep chain stays a line.
   std::string indent(static_cast<std::size_t>(2 * std::min(depth, th_kIndentedLevels)), ' ');
   if (depth > th_kIndentedLevels) indent += "[" + std::to_string(depth) + "] ";
-  const std::string text = "  " + std::string(Trimmed(Pseudonym(p))) + "  " + std::string(Trimmed(Topic(p)));
+  const std::string text = "  " + (date.empty() ? std::string("-         ") : date) + "  " +
+                           std::string(Trimmed(Pseudonym(p))) + "  " + std::string(Trimmed(Topic(p)));
   std::string line = indent + (start ? "*" : "") + ShownHostName(label, form) + Shown(Trimmed(text), form);
   if (missing) line += "  (answers " + ArchiveReferenceLabel(p) + ", not found)";
   return line + "\n";
@@ -44,7 +46,12 @@ std::string th_Line(const ArchiveIssue& is, const PostHeader& p, int depth, bool
 int RunThread(CliRun& run) {
   const Archive a = OpenArchive(run);
   PostName name;
-  const std::string& label = run.o.args[0];
+  const std::vector<std::string> labels = LabelOperands(run);
+  if (labels.size() != 1) {
+    run.Problem("thread wants one LABEL, standard input gave " + std::to_string(labels.size()));
+    return kCliError;
+  }
+  const std::string& label = labels[0];
   if (!ParseLabel(label, &name)) {
     run.Problem(ShownName(label) + ": not a post label (ISSUE-CATEGORY-NUMBER, as 1997-03-1000-005)");
     return kCliError;
@@ -72,13 +79,14 @@ int RunThread(CliRun& run) {
   ChainThread(m, start, [&](ChainPost p, int depth) {
     if (!ok) return;
     PostHeader h;
-    if (!ChainHeader(m, records, p, &h, nullptr, &problem)) {
+    std::string date;
+    if (!ChainHeader(m, records, p, &h, &date, &problem)) {
       run.Problem(problem);
       ok = false;
       return;
     }
-    run.Write(th_Line(a.issues[static_cast<std::size_t>(m.IssueOf(p))], h, depth, p == start, p == root && missing,
-                      run.o.form));
+    run.Write(th_Line(a.issues[static_cast<std::size_t>(m.IssueOf(p))], h, date, depth, p == start,
+                      p == root && missing, run.o.form));
   });
   return ok ? kCliFound : kCliError;
 }

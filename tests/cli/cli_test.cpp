@@ -490,7 +490,7 @@ TEST_F(CliTest, IssuesOfTheSameNameAreToldApartByTheirFolders) {
   for (std::string label; std::getline(each, label);) {
     const CliResult show = RunWirlo({"-r", "-C", "zek", "show", label});
     ASSERT_EQ(show.status, kCliFound) << label << show.err;
-    EXPECT_EQ(show.out.substr(0, label.size() + 2), label + "  ");
+    EXPECT_EQ(show.out.substr(0, label.size() + 10), "Beitrag: " + label + "\n");
   }
   const CliResult plain = RunWirlo({"-r", "-C", "zek", "show", "1997-01-1000-013"});
   EXPECT_EQ(plain.status, kCliError);
@@ -543,7 +543,7 @@ TEST_F(CliTest, EveryLabelPrintedIsTakenBackByShowExportAndThread) {
     SCOPED_TRACE(label);
     const CliResult show = RunWirlo({"-C", "bad", "show", label});
     ASSERT_EQ(show.status, kCliFound) << show.err;
-    EXPECT_EQ(show.out.substr(0, label.size() + 2), label + "  ");
+    EXPECT_EQ(show.out.substr(0, label.size() + 10), "Beitrag: " + label + "\n");
     EXPECT_EQ(RunWirlo({"-C", "bad", "export", "--to", "bad", label}).status, kCliFound);
     const CliResult thread = RunWirlo({"-C", "bad", "thread", label});
     ASSERT_EQ(thread.status, kCliFound) << thread.err;
@@ -821,7 +821,12 @@ TEST_F(CliTest, ShowPipedIntoAnotherProgramWritesOnlyGlyphs) {
   EXPECT_TRUE(IsUtf8(out));
   for (unsigned char c : out) EXPECT_TRUE(c >= 0x20 || c == '\n') << "control byte " << int(c);
   EXPECT_EQ(out,
-            "1998-03-1000-001  Steuerzeichen                        Info von Gr\xC3\xBCn\n"
+            "Beitrag: 1998-03-1000-001\n"
+            "Art:     Info\n"
+            "Von:     Gr\xC3\xBCn\n"
+            "Datum:   1997-01-15\n"
+            "Thema:   Steuerzeichen\n"
+            "\n"
             " Vorher\n"
             "  ESC \xE2\x86\x90[2J und BEL \xE2\x80\xA2 und DEL \xE2\x8C\x82 und Tab \xE2\x97\x8B.\n"
             "  \xE2\x86\x90]0;Titel\xE2\x80\xA2\n"
