@@ -86,12 +86,25 @@ std::string Unmarked(std::string html) {
 }
 
 // The content of the first <pre class="screen"> of a page.
+// The screen of a post's page against what wirlo show writes: the page
+// heads its lines with the viewer's header row (the label first), show
+// with its mail header; the lines below are the same.
+void ExpectScreenIsShown(const std::string& page, const std::string& label, const std::string& shown);
+
 std::string ScreenText(const std::string& page) {
   const std::size_t open = page.find("<pre class=\"screen\">");
   const std::size_t close = page.find("</pre>", open);
   if (open == std::string::npos || close == std::string::npos) return "";
   const std::size_t from = open + std::strlen("<pre class=\"screen\">");
   return Unmarked(page.substr(from, close - from));
+}
+
+void ExpectScreenIsShown(const std::string& page, const std::string& label, const std::string& shown) {
+  const std::string screen = ScreenText(page);
+  EXPECT_EQ(screen.substr(0, label.size() + 2), label + "  ");
+  const std::size_t body = shown.find("\n\n");
+  ASSERT_NE(body, std::string::npos) << shown;
+  EXPECT_EQ(screen.substr(screen.find('\n') + 1), shown.substr(body + 2));
 }
 
 // The target of the link with this data-key, "" when there is none.
@@ -135,7 +148,7 @@ TEST_F(SiteTest, EveryPostHasItsPageWithTheTextWirloShowWrites) {
     const std::size_t cut = label.find('-', 5);
     const std::string path = label.substr(0, cut) + "/" + label.substr(cut + 1) + ".html";
     ASSERT_TRUE(site.contains(path)) << path;
-    EXPECT_EQ(ScreenText(site.at(path)), Wirlo({"-C", "archive", "show", label}).out);
+    ExpectScreenIsShown(site.at(path), label, Wirlo({"-C", "archive", "show", label}).out);
     ++posts;
   }
   EXPECT_EQ(posts, 265 + 300 + 459);
@@ -328,7 +341,7 @@ TEST_F(SiteTest, TextThatLooksLikeMarkupStaysText) {
   EXPECT_TRUE(site.contains("p/_2FETC_2FPASSWD.html"));
   const std::string post = site.at("1998-01/1000-001.html");
   EXPECT_NE(post.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
-  EXPECT_EQ(ScreenText(post), Wirlo({"-C", "odd", "show", "1998-01-1000-001"}).out);
+  ExpectScreenIsShown(post, "1998-01-1000-001", Wirlo({"-C", "odd", "show", "1998-01-1000-001"}).out);
 }
 
 TEST_F(SiteTest, ATreeGivenUpLeavesTheOldOneWhole) {
