@@ -15,13 +15,15 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/shown_name.h"
+
 const char kSiteTreeMarker[] = ".wirlo-site";
 
 namespace {
 
 const char kMarkerText[] = "A site written by wirlo site; the next run replaces this folder whole.\n";
 
-std::string st_Why(const std::string& path, int err) { return path + ": " + std::strerror(err); }
+std::string st_Why(const std::string& path, int err) { return ShownName(path) + ": " + std::strerror(err); }
 
 // The parent directory and the last name of a path ("a/b" gives "a", "b";
 // "b" gives ".", "b").
@@ -165,12 +167,12 @@ bool SiteTreeBegin(const std::string& dir, SiteTree* t, std::string* problem) {
   struct stat st {};
   if (stat(dir.c_str(), &st) == 0) {
     if (!S_ISDIR(st.st_mode)) {
-      *problem = dir + ": not a directory";
+      *problem = ShownName(dir) + ": not a directory";
       return false;
     }
     std::string why;
     if (!st_MayReplace(dir, &why)) {
-      *problem = dir + ": " + why;
+      *problem = ShownName(dir) + ": " + why;
       return false;
     }
     char* real = realpath(dir.c_str(), nullptr);
@@ -190,7 +192,7 @@ bool SiteTreeBegin(const std::string& dir, SiteTree* t, std::string* problem) {
   std::string parent, name;
   st_Split(t->final_dir, &parent, &name);
   if (name.empty() || name == "." || name == "..") {
-    *problem = dir + ": give the site a directory of its own";
+    *problem = ShownName(dir) + ": give the site a directory of its own";
     return false;
   }
   st_RemoveAbandoned(parent, name);

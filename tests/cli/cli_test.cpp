@@ -655,6 +655,7 @@ TEST_F(CliTest, NamesWithControlBytesAreQuotedOnStandardError) {
       {{"\x1b[2J"}, "wirlo: unknown command $'\\033[2J' (list, grep, show, thread, export, site, mbox, maildir)\nTry 'wirlo --help' for "
                      "more.\n"},
       {{"export", "--to", evil, "1997-03-1000-005"}, "wirlo: $'\\033]0;PWNED\\a\\033[2J/03971000.005': "},
+      {{"site", "zek/sub/" + evil + ".DBT"}, "wirlo: $'zek/sub/\\033]0;PWNED\\a\\033[2J.DBT': not a directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);
