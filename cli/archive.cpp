@@ -179,7 +179,7 @@ Archive FindArchive(const std::string& dir, bool recursive) {
   return a;
 }
 
-bool LoadIssue(const ArchiveIssue& issue, bool want_memo, bool want_dates, LoadedIssue* out,
+bool LoadIssue(const ArchiveIssue& issue, LoadParts parts, LoadedIssue* out,
                std::string* problem) {
   out->table.clear();
   out->dates.clear();
@@ -209,7 +209,7 @@ bool LoadIssue(const ArchiveIssue& issue, bool want_memo, bool want_dates, Loade
   const DbfHeader& h = r.header;
   const auto count = static_cast<uint16_t>(r.records);
   out->table.resize(count);
-  if (want_dates) out->dates.reserve(count);
+  if (parts.dates) out->dates.reserve(count);
   const uint32_t reclen = h.record_length;
   const uint32_t wanted = reclen <= 4096 ? reclen : kMinRecordLength;
   const uint32_t per_piece = reclen <= 4096 ? std::max<uint32_t>(1, (256u << 10) / reclen) : 1;
@@ -231,11 +231,11 @@ bool LoadIssue(const ArchiveIssue& issue, bool want_memo, bool want_dates, Loade
       const auto len = static_cast<uint32_t>(got > from ? std::min<std::size_t>(got - from, wanted) : 0);
       const uint8_t* rec = piece.data() + from;
       TakePostRecord(out->table.data(), static_cast<uint16_t>(r0 + i), count, next_free, rec, len);
-      if (want_dates) out->dates.push_back(DbfPostDate(rec, len));
+      if (parts.dates) out->dates.push_back(DbfPostDate(rec, len));
     }
   }
   if (UsesOrderedInsertion(issue.name) && count > 1) OrderPostTable(out->table.data(), count, out->order);
-  if (want_memo) {
+  if (parts.memo) {
     // As far as a post of the issue can reach, whatever the file claims.
     uint64_t reach = 0;
     for (const PostPlace& place : out->table) reach = std::max(reach, PostReach(place.h));

@@ -42,12 +42,16 @@ struct LoadedIssue {
   PostOrderWork order;
 };
 
+// What LoadIssue reads besides the post table.
+struct LoadParts {
+  bool memo = false;   // the .DBT, as far as a post of the issue reaches (PostReach), whatever its size claims
+  bool dates = false;  // each record's date
+};
+
 // Reads issue i; false with *problem the reason ("1997-04.DBF: ...") when
 // the files are damaged or foreign. The .DBF is judged by its header and size
-// first and then read in pieces. want_memo reads the .DBT as far as a post
-// of the issue reaches (PostReach), whatever the file's size claims;
-// want_dates keeps each record's date.
-bool LoadIssue(const ArchiveIssue& issue, bool want_memo, bool want_dates, LoadedIssue* out,
+// first and then read in pieces.
+bool LoadIssue(const ArchiveIssue& issue, LoadParts parts, LoadedIssue* out,
                std::string* problem);
 
 // "path: why" for a file that could not be opened or read: the host's

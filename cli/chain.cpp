@@ -75,7 +75,7 @@ void LoadChains(const Archive& a, ChainModel* m, const std::function<void(const 
       [&](std::size_t k) {
         ch_Issue r;
         thread_local LoadedIssue l;
-        r.ok = LoadIssue(a.issues[k], false, false, &l, &r.problem);
+        r.ok = LoadIssue(a.issues[k], {}, &l, &r.problem);
         if (!r.ok) return r;
         r.nodes.reserve(l.table.size());
         r.refs.reserve(l.table.size());

@@ -275,7 +275,7 @@ gr_Issue gr_SearchIssue(gr_Search& s, const ArchiveIssue& is) {
     return r;
   }
   thread_local LoadedIssue l;
-  r.ok = LoadIssue(is, false, true, &l, &r.problem);
+  r.ok = LoadIssue(is, {.dates = true}, &l, &r.problem);
   if (!r.ok) return r;
   const auto count = static_cast<uint16_t>(l.table.size());
   thread_local std::vector<uint8_t> holds;

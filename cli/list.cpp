@@ -63,7 +63,7 @@ int RunList(CliRun& run) {
         const ArchiveIssue& is = a.issues[static_cast<std::size_t>(chosen[k])];
         ls_Issue r;
         thread_local LoadedIssue l;
-        r.ok = LoadIssue(is, false, true, &l, &r.problem);
+        r.ok = LoadIssue(is, {.dates = true}, &l, &r.problem);
         if (r.ok) r.text = posts ? ls_Posts(is, l, run.o.form) : ls_Summary(is, l, run.o.form);
         return r;
       },

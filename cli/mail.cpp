@@ -157,7 +157,7 @@ class ml_Reader {
       if (!issue) issue = std::make_unique<ml_Issue>();
       issue->problem.clear();
       const ArchiveIssue& where = a_.issues[static_cast<std::size_t>(order_[n])];
-      issue->ok = LoadIssue(where, false, true, &issue->loaded, &issue->problem);
+      issue->ok = LoadIssue(where, {.dates = true}, &issue->loaded, &issue->problem);
       if (issue->ok) {
         if (int err = OpenFilePieces(where.dbt_path, &issue->memo)) {
           issue->ok = false;

@@ -24,7 +24,7 @@ bool FindLabel(CliRun& run, const Archive& a, const std::string& label, Labelled
     return false;
   }
   const ArchiveIssue& is = a.issues[static_cast<std::size_t>(out->issue)];
-  if (!LoadIssue(is, false, true, &out->loaded, &problem)) {
+  if (!LoadIssue(is, {.dates = true}, &out->loaded, &problem)) {
     run.Problem(problem);
     return false;
   }

@@ -72,7 +72,7 @@ int RunSite(CliRun& run) {
       [&](std::size_t k) {
         const auto i = static_cast<std::size_t>(chosen[k]);
         std::string problem;
-        s.ok[i] = LoadIssue(a.issues[i], true, true, &s.loaded[i], &problem) ? 1 : 0;
+        s.ok[i] = LoadIssue(a.issues[i], {.memo = true, .dates = true}, &s.loaded[i], &problem) ? 1 : 0;
         return problem;
       },
       [&](std::size_t, const std::string& problem) {

@@ -384,7 +384,7 @@ TEST_F(CliTest, DamagedTextsAreSearchedAsTheReaderSearchesThem) {
   EXPECT_EQ(all.status, kCliFound) << all.err;
   LoadedIssue l;
   std::string problem;
-  ASSERT_TRUE(LoadIssue(FindArchive("bad", false).issues[0], true, false, &l, &problem));
+  ASSERT_TRUE(LoadIssue(FindArchive("bad", false).issues[0], {.memo = true}, &l, &problem));
   std::string expected;
   for (const PostPlace& place : l.table)
     if (PostTextHolds(l.memo.bytes(), place.h.memo_block, place.h.block_count, "Modem"))
@@ -679,7 +679,7 @@ TEST_F(CliTest, ExportWritesWhatTheReaderWrites) {
   EXPECT_EQ(r.out, "cli/03971000.005\ncli/03979000.002\ncli/03972600.001\n");
   LoadedIssue issue;
   std::string problem;
-  ASSERT_TRUE(LoadIssue(FindArchive(".", false).issues[2], false, false, &issue, &problem));
+  ASSERT_TRUE(LoadIssue(FindArchive(".", false).issues[2], {}, &issue, &problem));
   std::vector<PostHeader> headers;
   for (const PostPlace& place : issue.table) headers.push_back(place.h);
   InstallPostTable(headers, "1997-03");
