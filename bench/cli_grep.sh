@@ -34,8 +34,6 @@ trap 'rm -rf "$scratch"' EXIT INT TERM
 rare=Quarzkristal
 absent=Quarzuhrwerk
 common=Hieroglyphen
-results="$scratch/results.tsv"
-: >"$results"
 
 issue_name() { printf '%04d-%02d' $((1990 + $1 / 12)) $((1 + $1 % 12)); }
 
@@ -58,45 +56,49 @@ make_archive() {
 }
 
 # One row: hyperfine over wirlo's command and its peers (each a string,
-# split at blanks), then wirlo's peak RSS.
-#   row ARCHIVE WHAT WIRLO_CMD PEER_NAME PEER_CMD [PEER2_NAME PEER2_CMD]
+# split at blanks), run in the archive's folder so that the file names stay
+# short (an argument holds at most 128 KB), then wirlo's peak RSS; the row
+# is written as soon as it is measured.
+#   row DIR ARCHIVE WHAT WIRLO_CMD PEER_NAME PEER_CMD [PEER2_NAME PEER2_CMD]
 row() {
-  local archive=$1 what=$2 wcmd=$3 pname=$4 pcmd=$5 p2name=${6:-} p2cmd=${7:-}
+  local dir=$1 archive=$2 what=$3 wcmd=$4 pname=$5 pcmd=$6 p2name=${7:-} p2cmd=${8:-}
   local cmds=("$wcmd" "$pcmd")
   [ -z "$p2cmd" ] || cmds+=("$p2cmd")
-  hyperfine -N -i -w 3 -r "$runs" --output=pipe --export-json "$scratch/h.json" "${cmds[@]}" >/dev/null
+  (cd "$dir" && hyperfine -N -i -w 3 -r "$runs" --output=pipe --export-json "$scratch/h.json" "${cmds[@]}" >/dev/null 2>&1)
   # Status 1 (nothing found) is an answer here, not a failure.
   local rss
   # shellcheck disable=SC2086
-  rss=$( { /usr/bin/time -f %M $wcmd >/dev/null || true; } 2>&1 | tail -1)
-  python3 - "$scratch/h.json" "$archive" "$what" "$pname" "$p2name" "$rss" >>"$results" <<'PY'
+  (cd "$dir" && /usr/bin/time -f %M -o "$scratch/rss" $wcmd >/dev/null 2>&1) || true
+  rss=$(tail -1 "$scratch/rss")
+  python3 - "$scratch/h.json" "$archive" "$what" "$pname" "$p2name" "$rss" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))["results"]
 archive, what, pname, p2name, rss = sys.argv[2:7]
 ms = [x["mean"] * 1000 for x in r]
 med = [x["median"] * 1000 for x in r]
-p2 = "%.1f" % ms[2] if len(r) > 2 else ""
-print("\t".join([archive, what, "%.1f" % ms[0], "%.1f" % (r[0]["max"] * 1000),
-                 pname, "%.1f" % ms[1], "%.2f" % (ms[0] / ms[1]), "%.2f" % (med[0] / med[1]),
-                 (p2name + " " + p2) if p2 else "-", rss]))
+p2 = "%s %.1f" % (p2name, ms[2]) if len(r) > 2 else "-"
+print("| %s | %s | %.1f | %.1f | %s | %.1f | %.2f | %.2f | %s | %s |" % (
+    archive, what, ms[0], r[0]["max"] * 1000, pname, ms[1], ms[0] / ms[1], med[0] / med[1], p2, rss), flush=True)
 PY
 }
 
+echo "| archive | wirlo | wirlo ms | wirlo max ms | peer | peer ms | wirlo / peer | medians | other peer ms | wirlo peak RSS KB |"
+echo "|---|---|---|---|---|---|---|---|---|---|"
 for n in "${counts[@]}"; do
   dir="$scratch/big$n"
   make_archive "$dir" "$n" 4000 0
-  dbt=$(ls "$dir"/*.DBT | tr '\n' ' ')
-  dbf=$(ls "$dir"/*.DBF | tr '\n' ' ')
+  dbt=$(cd "$dir" && ls ./*.DBT | tr '\n' ' ')
+  dbf=$(cd "$dir" && ls ./*.DBF | tr '\n' ' ')
   mb=$(du -cm "$dir" | tail -1 | cut -f1)
   a="$n × 4000 ($mb MB)"
-  w="$build/wirlo -C $dir"
-  row "$a" "grep -c $rare" "$w grep -c $rare" "rg -a -c (.DBT)" "rg -a -c $rare $dbt" "grep -c" "grep -c $rare $dbt"
-  row "$a" "grep -c $absent" "$w grep -c $absent" "rg -a -c (.DBT)" "rg -a -c $absent $dbt" "grep -c" "grep -c $absent $dbt"
-  row "$a" "grep -c $common" "$w grep -c $common" "rg -a -c (.DBT .DBF)" "rg -a -c $common $dbt $dbf" "grep -c" "grep -c $common $dbt"
-  row "$a" "grep -ic ${common,,}" "$w grep -ic ${common,,}" "rg -a -i -c (.DBT .DBF)" "rg -a -i -c ${common,,} $dbt $dbf"
-  row "$a" "grep -n $common" "$w grep -n $common" "rg -a -n (.DBT .DBF)" "rg -a -n $common $dbt $dbf"
-  row "$a" "list" "$w list" "rg -a -c $absent (.DBF)" "rg -a -c $absent $dbf"
-  row "$a" "thread" "$w thread $(issue_name $((n / 2)))-1000-001" "wirlo list" "$w list"
+  w="$build/wirlo -C ."
+  row "$dir" "$a" "grep -c $rare" "$w grep -c $rare" "rg -a -c (.DBT)" "rg -a -c $rare $dbt" "grep -c" "grep -c $rare $dbt"
+  row "$dir" "$a" "grep -c $absent" "$w grep -c $absent" "rg -a -c (.DBT)" "rg -a -c $absent $dbt" "grep -c" "grep -c $absent $dbt"
+  row "$dir" "$a" "grep -c $common" "$w grep -c $common" "rg -a -c (.DBT .DBF)" "rg -a -c $common $dbt $dbf" "grep -c" "grep -c $common $dbt"
+  row "$dir" "$a" "grep -ic ${common,,}" "$w grep -ic ${common,,}" "rg -a -i -c (.DBT .DBF)" "rg -a -i -c ${common,,} $dbt $dbf"
+  row "$dir" "$a" "grep -n $common" "$w grep -n $common" "rg -a -n (.DBT .DBF)" "rg -a -n $common $dbt $dbf"
+  row "$dir" "$a" "list" "$w list" "rg -a -c $absent (.DBF)" "rg -a -c $absent $dbf"
+  row "$dir" "$a" "thread" "$w thread $(issue_name $((n / 2)))-1000-001" "wirlo list" "$w list"
   rm -rf "$dir"
 done
 
@@ -104,18 +106,12 @@ for n in "${small_counts[@]}"; do
   for years in 0 1; do
     dir="$scratch/small$n-$years"
     make_archive "$dir" "$n" 20 "$years"
-    dbt=$(find "$dir" -name '*.DBT' | sort | tr '\n' ' ')
+    dbt=$(cd "$dir" && find . -name '*.DBT' | sort | tr '\n' ' ')
     mb=$(du -cm "$dir" | tail -1 | cut -f1)
-    if [ "$years" = 1 ]; then a="$n × 20 ($mb MB), -r, year folders"; w="$build/wirlo -r -C $dir"
-    else a="$n × 20 ($mb MB)"; w="$build/wirlo -C $dir"; fi
-    row "$a" "grep -c $rare" "$w grep -c $rare" "rg -a -c (.DBT)" "rg -a -c $rare $dbt"
-    row "$a" "grep -c $absent" "$w grep -c $absent" "rg -a -c (.DBT)" "rg -a -c $absent $dbt"
+    if [ "$years" = 1 ]; then a="$n × 20 ($mb MB), -r, year folders"; w="$build/wirlo -r -C ."
+    else a="$n × 20 ($mb MB)"; w="$build/wirlo -C ."; fi
+    row "$dir" "$a" "grep -c $rare" "$w grep -c $rare" "rg -a -c (.DBT)" "rg -a -c $rare $dbt"
+    row "$dir" "$a" "grep -c $absent" "$w grep -c $absent" "rg -a -c (.DBT)" "rg -a -c $absent $dbt"
     rm -rf "$dir"
   done
 done
-
-echo "| archive | wirlo | wirlo ms | wirlo max ms | peer | peer ms | wirlo / peer | medians | other peer ms | wirlo peak RSS KB |"
-echo "|---|---|---|---|---|---|---|---|---|---|"
-while IFS=$'\t' read -r archive what w wmax pname p ratio mratio other rss; do
-  echo "| $archive | $what | $w | $wmax | $pname | $p | $ratio | $mratio | $other | $rss |"
-done <"$results"

@@ -1,10 +1,10 @@
-// What wirlo costs in memory, from the kernel's counters of the real
-// program (the peak resident size of the child, as wait4 reports it):
-// flat whatever the size of the archive, bounded whatever a file claims
-// (sparse files of gigabytes, run under an address-space limit so that a
-// fault fails the test and not the machine), a deep chain written line by
-// line, and a limit too small for a command ends it with a word, not an
-// abort.
+// What wirlo costs in memory and file handles, from the kernel's counters
+// of the real program (the peak resident size of the child, as wait4
+// reports it): flat whatever the size of the archive, bounded whatever a
+// file claims (sparse files of gigabytes, run under an address-space limit
+// so that a fault fails the test and not the machine), a deep chain
+// written line by line; and a limit too small for a command ends it with a
+// word, not an abort.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -39,8 +39,9 @@ struct ChildRun {
 };
 
 // The real wirlo with args, its output into files; address_limit (bytes,
-// 0 for none) is set in the child before it starts.
-ChildRun RunChild(const std::vector<std::string>& args, rlim_t address_limit = 0) {
+// 0 for none) and file_limit (open files, 0 for none) are set in the child
+// before it starts.
+ChildRun RunChild(const std::vector<std::string>& args, rlim_t address_limit = 0, rlim_t file_limit = 0) {
   std::vector<std::string> words{WIRLO_CLI_BINARY};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -54,6 +55,10 @@ ChildRun RunChild(const std::vector<std::string>& args, rlim_t address_limit = 0
     if (address_limit != 0) {
       const rlimit lim{address_limit, address_limit};
       setrlimit(RLIMIT_AS, &lim);
+    }
+    if (file_limit != 0) {
+      const rlimit lim{file_limit, file_limit};
+      setrlimit(RLIMIT_NOFILE, &lim);
     }
     dup2(out, 1);
     dup2(err, 2);
@@ -242,6 +247,22 @@ TEST_F(MemoryTest, TooLittleMemoryIsAnErrorNotAnAbort) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("wirlo: not enough memory\n"), std::string::npos) << r.err;
   }
+}
+
+// With room for standard input, output and error and one more file, no
+// issue can have both its files open: each is named with the host's
+// reason, not a DOS error number.
+TEST_F(MemoryTest, TooFewFileHandlesAreNamedSo) {
+  for (const auto& [name, files] : BuildSampleArchive()) ASSERT_TRUE(WriteIssue(name, files));
+  const ChildRun r = RunChild({"grep", "-c", "Modem"}, 0, 4);
+  EXPECT_EQ(r.status, 2);
+  std::istringstream lines(r.err);
+  int named = 0;
+  for (std::string line; std::getline(lines, line); ++named) {
+    EXPECT_EQ(line.substr(0, 13), "wirlo: 1997-0") << line;
+    EXPECT_EQ(line.substr(line.size() - 21), ": too many open files") << line;
+  }
+  EXPECT_EQ(named, 3) << r.err;
 }
 
 }  // namespace
