@@ -17,15 +17,17 @@ namespace {
 // The window: bytes [base, base + size) of the file.
 struct ms_Window {
   FilePieces& f;
-  bool fold;
   std::size_t piece;
-  std::unique_ptr<uint8_t[]> bytes;
+  uint8_t* bytes;  // the thread's buffer, kept for the next file
   uint64_t base = 0;
   std::size_t size = 0;
   bool at_end = false;  // the window reaches the end of the file
 
-  ms_Window(FilePieces& file, bool folded, std::size_t piece_bytes, std::size_t keep)
-      : f(file), fold(folded), piece(piece_bytes), bytes(std::make_unique_for_overwrite<uint8_t[]>(piece_bytes + keep)) {}
+  ms_Window(FilePieces& file, std::size_t piece_bytes, std::size_t keep) : f(file), piece(piece_bytes) {
+    thread_local std::vector<uint8_t> buffer;
+    buffer.resize(std::max(buffer.size(), piece_bytes + keep));
+    bytes = buffer.data();
+  }
 
   // Moves the window to begin at `at`, keeping what it holds from there on
   // and reading the rest, up to `limit`. False with *err on a failed read.
@@ -33,7 +35,7 @@ struct ms_Window {
     std::size_t kept = 0;
     if (at >= base && at < base + size) {
       kept = static_cast<std::size_t>(base + size - at);
-      std::memmove(bytes.get(), bytes.get() + (at - base), kept);
+      std::memmove(bytes, bytes + (at - base), kept);
     }
     base = at;
     size = kept;
@@ -45,8 +47,7 @@ struct ms_Window {
     }
     const auto want = static_cast<std::size_t>(std::min<uint64_t>(piece, limit - from));
     std::size_t got = 0;
-    if ((*err = ReadFilePieceAt(f, from, bytes.get() + kept, want, &got)) != 0) return false;
-    if (fold) FoldBytes(bytes.get() + kept, got);
+    if ((*err = ReadFilePieceAt(f, from, bytes + kept, want, &got)) != 0) return false;
     size += got;
     at_end = got < want || from + got >= limit;
     return true;
@@ -58,13 +59,13 @@ struct ms_Window {
 int MemoHoldsWord(FilePieces& f, std::string_view word, bool fold, uint64_t limit, bool* holds, std::size_t piece) {
   *holds = false;
   if (word.empty() || word.size() > kLongestSearchWord) return kDosOk;
-  const WordFinder finder(word);
-  ms_Window w(f, fold, std::max(piece, word.size()), word.size());
+  const WordFinder finder(word, fold);
+  ms_Window w(f, std::max(piece, word.size()), word.size());
   int err = kDosOk;
   if (!w.MoveTo(0, limit, &err)) return err;
   for (;;) {
-    const uint8_t* end = w.bytes.get() + w.size;
-    if (finder.Find(w.bytes.get(), end) != end) {
+    const uint8_t* end = w.bytes + w.size;
+    if (finder.Find(w.bytes, end) != end) {
       *holds = true;
       return kDosOk;
     }
@@ -94,9 +95,9 @@ int PostsHoldingWordIn(FilePieces& f, const PostPlace* table, uint16_t count, st
     limit = std::max(limit, WordSearchReach(table[i].h.memo_block, table[i].h.block_count));
   auto start_of = [table](uint16_t i) { return static_cast<uint64_t>(table[i].h.memo_block) * kMemoBlockSize; };
 
-  const WordFinder finder(word);
+  const WordFinder finder(word, fold);
   const std::size_t L = word.size();
-  ms_Window w(f, fold, std::max(piece, L), L);
+  ms_Window w(f, std::max(piece, L), L);
   int err = kDosOk;
   std::size_t next = 0;     // the next post by start, not yet waiting
   std::size_t waiting = 0;  // posts by_start[first_waiting .. next) wait for their event
@@ -119,28 +120,30 @@ int PostsHoldingWordIn(FilePieces& f, const PostPlace* table, uint16_t count, st
       if (w.size == 0) break;
     }
     // The next event in the window from q.
-    const uint8_t* const from = w.bytes.get() + (q - w.base);
-    const uint8_t* const end = w.bytes.get() + w.size;
+    const uint8_t* const from = w.bytes + (q - w.base);
+    const uint8_t* const end = w.bytes + w.size;
     if (hit_from == kNone || q < hit_from || hit_window != w.base + w.size || (hit_at != kNone && q > hit_at)) {
       const uint8_t* found = finder.Find(from, end);
       hit_from = q;
-      hit_at = found == end ? kNone : w.base + static_cast<uint64_t>(found - w.bytes.get());
+      hit_at = found == end ? kNone : w.base + static_cast<uint64_t>(found - w.bytes);
       hit_window = w.base + w.size;
     }
-    const uint8_t* hit = hit_at == kNone ? end : w.bytes.get() + (hit_at - w.base);
+    const uint8_t* hit = hit_at == kNone ? end : w.bytes + (hit_at - w.base);
     const auto* eot = static_cast<const uint8_t*>(std::memchr(from, kEndOfText, static_cast<std::size_t>(hit - from)));
     if (eot == nullptr && hit == end) {
-      // No event in the window: the posts that begin in it wait too.
+      // No event in the window but perhaps a word that its last bytes
+      // begin: those stay, and the posts that begin before them wait too
+      // (one that begins among them waits for what comes at its start).
       const uint64_t window_end = w.base + w.size;
-      while (next < count && start_of(by_start[next]) < window_end) ++next, ++waiting;
       if (w.at_end) break;
       const std::size_t keep = std::min(w.size, L - 1);
       q = window_end - keep;
+      while (next < count && start_of(by_start[next]) < q) ++next, ++waiting;
       if (!w.MoveTo(q, limit, &err)) return err;
       continue;
     }
     const bool is_hit = eot == nullptr;
-    const uint64_t at = w.base + static_cast<uint64_t>((is_hit ? hit : eot) - w.bytes.get());
+    const uint64_t at = w.base + static_cast<uint64_t>((is_hit ? hit : eot) - w.bytes);
     while (next < count && start_of(by_start[next]) <= at) ++next, ++waiting;
     for (std::size_t k = first_waiting; k < next; ++k) {
       const uint16_t i = by_start[k];

@@ -59,6 +59,16 @@ unsigned ws_Commonness(uint8_t b) {
 
 using ws_Finder = WordFinder;
 
+// UpperCaseGerman of every byte, as a table.
+const std::array<uint8_t, 256>& ws_Folded() {
+  static const std::array<uint8_t, 256> kFolded = [] {
+    std::array<uint8_t, 256> t{};
+    for (unsigned b = 0; b < 256; ++b) t[b] = UpperCaseGermanByte(static_cast<uint8_t>(b));
+    return t;
+  }();
+  return kFolded;
+}
+
 }  // namespace
 
 uint64_t WordSearchReach(uint16_t memo_block, uint16_t block_count) {
@@ -66,12 +76,46 @@ uint64_t WordSearchReach(uint16_t memo_block, uint16_t block_count) {
   return (static_cast<uint64_t>(memo_block) + blocks) * kMemoBlockSize;
 }
 
-WordFinder::WordFinder(std::string_view w) : word_(w), rare_(0) {
+WordFinder::WordFinder(std::string_view w, bool folded) : word_(w), rare_(0), folded_(folded) {
+  // A folded word is in capitals: its bytes are judged by their small
+  // spellings, as they stand in the texts.
+  auto commonness = [folded](uint8_t b) {
+    return ws_Commonness(folded && b >= 'A' && b <= 'Z' ? static_cast<uint8_t>(b - 'A' + 'a') : b);
+  };
   for (std::size_t i = 1; i < w.size(); ++i)
-    if (ws_Commonness(static_cast<uint8_t>(w[i])) < ws_Commonness(static_cast<uint8_t>(w[rare_]))) rare_ = i;
+    if (commonness(static_cast<uint8_t>(w[i])) < commonness(static_cast<uint8_t>(w[rare_]))) rare_ = i;
+  if (folded && !w.empty())
+    for (unsigned b = 0; b < 256 && spelling_count_ < sizeof spellings_; ++b)
+      if (ws_Folded()[b] == static_cast<uint8_t>(w[rare_])) spellings_[spelling_count_++] = static_cast<uint8_t>(b);
+}
+
+const uint8_t* WordFinder::FindFolded(const uint8_t* from, const uint8_t* end) const {
+  const std::size_t L = word_.size();
+  if (static_cast<std::size_t>(end - from) < L) return end;
+  const auto& fold = ws_Folded();
+  const uint8_t* const last = end - (L - rare_) + 1;
+  // The next place of each spelling at or after p; the nearest is tried.
+  const uint8_t* next[sizeof spellings_];
+  for (std::size_t j = 0; j < spelling_count_; ++j)
+    next[j] = static_cast<const uint8_t*>(std::memchr(from + rare_, spellings_[j], static_cast<std::size_t>(last - (from + rare_))));
+  for (;;) {
+    const uint8_t* p = nullptr;
+    for (std::size_t j = 0; j < spelling_count_; ++j)
+      if (next[j] != nullptr && (p == nullptr || next[j] < p)) p = next[j];
+    if (p == nullptr) return end;
+    const uint8_t* start = p - rare_;
+    std::size_t k = 0;
+    while (k < L && fold[start[k]] == static_cast<uint8_t>(word_[k])) ++k;
+    if (k == L) return start;
+    for (std::size_t j = 0; j < spelling_count_; ++j)
+      if (next[j] == p)
+        next[j] = p + 1 < last ? static_cast<const uint8_t*>(std::memchr(p + 1, spellings_[j], static_cast<std::size_t>(last - (p + 1))))
+                               : nullptr;
+  }
 }
 
 const uint8_t* WordFinder::Find(const uint8_t* from, const uint8_t* end) const {
+  if (folded_) return FindFolded(from, end);
   const std::size_t L = word_.size();
   if (static_cast<std::size_t>(end - from) < L) return end;
   const auto r = static_cast<uint8_t>(word_[rare_]);
@@ -88,12 +132,8 @@ const uint8_t* WordFinder::Find(const uint8_t* from, const uint8_t* end) const {
 }
 
 void FoldBytes(uint8_t* bytes, std::size_t n) {
-  static const std::array<uint8_t, 256> kFolded = [] {
-    std::array<uint8_t, 256> t{};
-    for (unsigned b = 0; b < 256; ++b) t[b] = UpperCaseGermanByte(static_cast<uint8_t>(b));
-    return t;
-  }();
-  for (uint8_t* p = bytes; p != bytes + n; ++p) *p = kFolded[*p];
+  const auto& folded = ws_Folded();
+  for (uint8_t* p = bytes; p != bytes + n; ++p) *p = folded[*p];
 }
 
 int FileHoldsWord(std::string_view name, std::string_view word, bool fold, bool* holds, HostWhy* why) {

@@ -58,16 +58,24 @@ uint64_t WordSearchReach(uint16_t memo_block, uint16_t block_count);
 
 // Finds a word (1 to 512 bytes) in bytes by its rarest byte, with memchr,
 // so that for a rare word it costs little more than reading the bytes.
+// With `folded`, the word is folded (FoldedWord) and found where the bytes
+// folded by FoldBytes are the word, without folding them: the rare byte is
+// looked for in each of its spellings.
 class WordFinder {
  public:
-  explicit WordFinder(std::string_view word);
+  explicit WordFinder(std::string_view word, bool folded = false);
   // The first place at or after from where the word begins and ends before
   // end, or end.
   const uint8_t* Find(const uint8_t* from, const uint8_t* end) const;
 
  private:
+  const uint8_t* FindFolded(const uint8_t* from, const uint8_t* end) const;
+
   std::string_view word_;
   std::size_t rare_;  // index of the rarest byte in the word
+  bool folded_;
+  uint8_t spellings_[8];  // the bytes that fold to the rare byte
+  std::size_t spelling_count_ = 0;
 };
 
 // UpperCaseGerman over bytes in place (what a case-insensitive search

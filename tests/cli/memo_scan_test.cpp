@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ class MemoScanTest : public ScreenTest {};
 
 TEST_F(MemoScanTest, PiecesFindWhatTheWholeFileFinds) {
   std::mt19937 rng(26);
-  const char alphabet[] = {'a', 'b', 'A', ' ', '\r', '\x1A'};
+  // Small and capital letters and umlauts (a, ä, A, Ä) for the folded search.
+  const char alphabet[] = {'a', '\x84', 'A', '\x8E', ' ', '\r', '\x1A'};
   std::size_t held = 0, not_held = 0;  // the rounds must see both
   for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE(round);
@@ -32,7 +34,7 @@ TEST_F(MemoScanTest, PiecesFindWhatTheWholeFileFinds) {
     std::string memo(blocks * kMemoBlockSize - rng() % 300, ' ');
     // End bytes now and then: rarely in some rounds, often in others.
     const unsigned eot_every = round % 3 == 0 ? 5 : 400;
-    for (char& c : memo) c = rng() % eot_every == 0 ? '\x1A' : alphabet[rng() % 5];
+    for (char& c : memo) c = rng() % eot_every == 0 ? '\x1A' : alphabet[rng() % 6];
     std::vector<PostPlace> table(1 + rng() % 20);
     for (PostPlace& place : table) {
       place.h = BlankPostHeader();
@@ -41,7 +43,7 @@ TEST_F(MemoScanTest, PiecesFindWhatTheWholeFileFinds) {
       place.h.block_count = static_cast<uint16_t>(kind == 0 ? 0 : kind == 1 ? 65535 - rng() % 3 : rng() % 4);
     }
     std::string word(1 + rng() % 4, 'a');
-    for (char& c : word) c = alphabet[rng() % 3];
+    for (char& c : word) c = alphabet[rng() % 4];
     dir()->Write("memo.dbt", memo);
     const auto count = static_cast<uint16_t>(table.size());
     for (const bool fold : {false, true}) {
@@ -53,9 +55,8 @@ TEST_F(MemoScanTest, PiecesFindWhatTheWholeFileFinds) {
       }
       std::vector<uint8_t> whole;
       PostsHoldingWord(bytes, table.data(), count, wanted, &whole);
-      bool anywhere = false;
-      for (std::size_t i = 0; i + wanted.size() <= bytes.size() && !anywhere; ++i)
-        anywhere = std::equal(wanted.begin(), wanted.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i));
+      const std::vector<uint8_t> needle(wanted.begin(), wanted.end());
+      const bool anywhere = std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end()) != bytes.end();
       for (const std::size_t piece : {wanted.size(), std::size_t{7}, std::size_t{513}, kMemoPiece}) {
         SCOPED_TRACE(piece);
         FilePieces f;

@@ -249,12 +249,13 @@ TEST_F(MemoryTest, TooLittleMemoryIsAnErrorNotAnAbort) {
   }
 }
 
-// With room for standard input, output and error and one more file, no
-// issue can have both its files open: each is named with the host's
-// reason, not a DOS error number.
+// With room for standard input, output and error and two more files (the
+// program's libraries are loaded through two), no issue can have the three
+// handles it reads with open at once: each is named with the host's reason,
+// not a DOS error number.
 TEST_F(MemoryTest, TooFewFileHandlesAreNamedSo) {
   for (const auto& [name, files] : BuildSampleArchive()) ASSERT_TRUE(WriteIssue(name, files));
-  const ChildRun r = RunChild({"grep", "-c", "Modem"}, 0, 4);
+  const ChildRun r = RunChild({"grep", "-c", "Modem"}, 0, 5);
   EXPECT_EQ(r.status, 2);
   std::istringstream lines(r.err);
   int named = 0;
