@@ -16,6 +16,7 @@
 
 #include "issue/post_names.h"
 #include "platform/cp437.h"
+#include "platform/host_charset.h"
 #include "platform/host_output.h"
 #include "platform/host_tree.h"
 #include "platform/shown_name.h"
@@ -478,6 +479,9 @@ int cl_Main(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err
   if (!p.o.no_pager && p.o.cmd->paged != nullptr && p.o.cmd->paged(p.o) && HostIsTerminal(out))
     if (const std::string command = cl_PagerCommand(); !command.empty()) pager = StartPager(command);
   p.o.form.terminal = HostIsTerminal(out);  // also behind a pager, which shows what it gets
+  // The locale's charset is asked here, before the reading threads format
+  // text in it: the asking sets the C library's locale for a moment.
+  HostCharsetKind();
   CliRun run{p.o, pager != nullptr ? pager : out, err};
   run.in = in;
   const int status = p.o.cmd->run(run);
