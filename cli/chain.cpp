@@ -19,11 +19,20 @@ struct ch_Ref {
   uint16_t category, number;
 };
 
+// A reference whose issue is in the archive: the post that makes it, the
+// issue, the category and number it names.
+struct ch_Wanted {
+  uint32_t post;  // in its issue while the issue is read, then in the archive
+  int target;
+  uint16_t category, number;
+};
+
 struct ch_Issue {
   bool ok = false;
   std::string problem;
   std::vector<ChainNode> nodes;
-  std::vector<ch_Ref> refs;
+  std::vector<uint16_t> order;  // the posts by category and number, equal ones in table order
+  std::vector<ch_Wanted> wanted;
 };
 
 bool ch_Before(const ChainNode& x, const ChainNode& y) {
@@ -69,7 +78,12 @@ void LoadChains(const Archive& a, ChainModel* m, const std::function<void(const 
   *m = ChainModel{};
   m->archive = &a;
   m->read.assign(a.issues.size(), 0);
-  std::vector<ch_Ref> refs;
+  // Each worker takes what it can of the model from its issue: the posts,
+  // their order by category and number, and the issue each reference
+  // names; only finding the posts referred to waits for every issue.
+  const auto targets = ch_ReferenceTargets(a);
+  std::vector<ch_Wanted> wanted;
+  std::vector<ch_Issue> read(a.issues.size());
   InIssueOrder<ch_Issue>(
       a.issues.size(),
       [&](std::size_t k) {
@@ -77,46 +91,67 @@ void LoadChains(const Archive& a, ChainModel* m, const std::function<void(const 
         thread_local LoadedIssue l;
         r.ok = LoadIssue(a.issues[k], {}, &l, &r.problem);
         if (!r.ok) return r;
-        r.nodes.reserve(l.table.size());
-        r.refs.reserve(l.table.size());
-        for (const PostPlace& place : l.table) {
-          const PostHeader& h = place.h;
+        const auto count = static_cast<uint16_t>(l.table.size());
+        r.nodes.reserve(count);
+        r.order.resize(count);
+        int last_target = -1;
+        uint16_t last_key = 0;
+        bool have_last = false;
+        bool sorted = true;
+        for (uint16_t i = 0; i < count; ++i) {
+          const PostHeader& h = l.table[i].h;
           r.nodes.push_back({h.category, h.post_number, h.record_index, h.post_type, 0, kNoChainPost});
-          r.refs.push_back({h.ref_year, h.ref_issue, h.ref_category, h.ref_number});
+          r.order[i] = i;
+          if (i > 0 && ch_Before(r.nodes[i], r.nodes[i - 1])) sorted = false;
+          // Most posts refer to none (2000-00) or to one of a few issues.
+          const auto key = static_cast<uint16_t>(h.ref_year << 8 | h.ref_issue);
+          if (!have_last || key != last_key) {
+            last_target = ch_Target(a, targets, static_cast<int>(k), {h.ref_year, h.ref_issue, 0, 0});
+            last_key = key;
+            have_last = true;
+          }
+          if (last_target >= 0) r.wanted.push_back({i, last_target, h.ref_category, h.ref_number});
         }
+        if (!sorted)
+          std::stable_sort(r.order.begin(), r.order.end(),
+                           [&r](uint16_t x, uint16_t y) { return ch_Before(r.nodes[x], r.nodes[y]); });
         return r;
       },
       [&](std::size_t k, ch_Issue r) {
-        m->first.push_back(static_cast<ChainPost>(m->nodes.size()));
-        if (!r.ok) {
-          problem(r.problem);
-          return;
-        }
-        m->read[k] = 1;
-        m->nodes.insert(m->nodes.end(), r.nodes.begin(), r.nodes.end());
-        refs.insert(refs.end(), r.refs.begin(), r.refs.end());
+        if (!r.ok) problem(r.problem);
+        m->read[k] = r.ok ? 1 : 0;
+        read[k] = std::move(r);
       });
+  // The issues' parts put together once their sizes are known.
+  std::size_t total = 0;
+  for (const ch_Issue& r : read) total += r.nodes.size();
+  m->nodes.reserve(total);
+  m->by_number.reserve(total);
+  for (ch_Issue& r : read) {
+    const auto first = static_cast<ChainPost>(m->nodes.size());
+    m->first.push_back(first);
+    m->nodes.insert(m->nodes.end(), r.nodes.begin(), r.nodes.end());
+    for (uint16_t i : r.order) m->by_number.push_back(first + i);
+    for (ch_Wanted w : r.wanted) {
+      w.post += first;
+      wanted.push_back(w);
+    }
+    r = ch_Issue{};
+  }
   m->first.push_back(static_cast<ChainPost>(m->nodes.size()));
 
-  // Each issue's posts by category and number, equal ones in table order.
-  m->by_number.resize(m->nodes.size());
-  for (std::size_t k = 0; k < a.issues.size(); ++k) {
-    const auto from = m->by_number.begin() + m->first[k], to = m->by_number.begin() + m->first[k + 1];
-    for (ChainPost p = m->first[k]; p < m->first[k + 1]; ++p) m->by_number[p] = p;
-    std::stable_sort(from, to, [m](ChainPost x, ChainPost y) { return ch_Before(m->nodes[x], m->nodes[y]); });
+  // The post each one refers to, and the posts that refer to each (by the
+  // post referred to, then in order).
+  std::vector<std::pair<ChainPost, ChainPost>> up_of;
+  for (const ch_Wanted& w : wanted) {
+    const ChainPost up = ChainFind(*m, w.target, w.category, w.number);
+    m->nodes[w.post].up = up;
+    if (up != kNoChainPost) up_of.push_back({up, w.post});
   }
-
-  // The post each one refers to, and the posts that refer to each.
-  const auto targets = ch_ReferenceTargets(a);
-  for (std::size_t k = 0; k < a.issues.size(); ++k)
-    for (ChainPost p = m->first[k]; p < m->first[k + 1]; ++p) {
-      const ch_Ref& r = refs[p];
-      const int t = ch_Target(a, targets, static_cast<int>(k), r);
-      if (t >= 0) m->nodes[p].up = ChainFind(*m, t, r.category, r.number);
-      if (m->nodes[p].up != kNoChainPost) m->by_up.push_back(p);
-    }
-  std::stable_sort(m->by_up.begin(), m->by_up.end(),
-                   [m](ChainPost x, ChainPost y) { return m->nodes[x].up < m->nodes[y].up; });
+  std::vector<ch_Wanted>().swap(wanted);
+  std::stable_sort(up_of.begin(), up_of.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  m->by_up.reserve(up_of.size());
+  for (const auto& [up, post] : up_of) m->by_up.push_back(post);
 }
 
 ChainPost ChainPostAt(const ChainModel& m, int issue, uint16_t index) {
