@@ -161,7 +161,7 @@ void DrawListFooter() {
   WriteAt(several ? 13 : 15, 25, key_attr, " S ");
   WriteIn(word_attr, mono ? "uchen" : "uchen ");
   if (g_selection.found_count > 0) {
-    WriteGlyphsAt(several ? 23 : 26, 25, mark_attr, "\x10");
+    WriteGlyphsAt(several ? 23 : 26, 25, mark_attr, "►"_cp);
     if (several) {
       // The chain marks: < when an earlier issue is loaded, > when a later one.
       WriteIn(key_attr, " ");
@@ -176,7 +176,7 @@ void DrawListFooter() {
     WriteIn(word_attr, "xport ");
     WriteAt(several ? 51 : 48, 25, key_attr, " L ");
     WriteIn(word_attr, "esen ");
-    WriteGlyphsIn(mark_attr, "\x11");
+    WriteGlyphsIn(mark_attr, "◄"_cp);
     if (ShowsQueryMark(g_issue.current_issue_name)) {
       if (mono) {
         WriteAt(several ? 71 : 72, 25, 0x0F, " ?");

@@ -56,7 +56,7 @@ void toc_IssueName(int k, uint8_t attr) {
 void toc_HighlightMain(int m, int row, bool on) {
   const TocLayout& l = toc_Layout();
   if (toc_Mono()) {
-    WriteGlyphsAt(l.main_x - 1, row, 0x0F, on ? "\x10" : " ");
+    WriteGlyphsAt(l.main_x - 1, row, 0x0F, on ? "►"_cp : " ");
   } else {
     WriteAt(l.main_x, row, on ? 0x7F : 0x4E, MainCategoryName(MainCategoryUpperHundred(m)));
   }
@@ -65,7 +65,7 @@ void toc_HighlightMain(int m, int row, bool on) {
 void toc_HighlightCategory(int k, int row, bool on) {
   const TocLayout& l = toc_Layout();
   if (toc_Mono()) {
-    WriteGlyphsAt(l.box_x1, row, 0x0F, on ? "\x10" : " ");
+    WriteGlyphsAt(l.box_x1, row, 0x0F, on ? "►"_cp : " ");
   } else {
     WriteAt(l.name_x, row, on ? 0x7F : 0x5E, CategoryName(CategoryAt(k)));
   }

@@ -121,8 +121,8 @@ void vw_StatusRow(bool multi, int limit) {
   const bool up = g_viewer.top_line > 0;
   if (down || up) {
     WriteAt(36, 25, 0x0F, "Cursor ");
-    if (down) WriteText("\x19 ");
-    if (up) WriteText("\x18");
+    if (down) WriteText("↓ "_cp);
+    if (up) WriteText("↑"_cp);
   }
   if (!multi) return;
   if (g_chain.chain_mode) {

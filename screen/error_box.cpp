@@ -24,13 +24,13 @@ void ShowError(std::string_view message) {
   DrawVerticalRun(60, 2, 1, U'║'_cp, U'║'_cp, U'║'_cp);
   DrawHorizontalRun(2, 5, 57, U'╚'_cp, U'═'_cp, U'╝'_cp);
   DrawHorizontalRun(3, 3, 55, U'≈'_cp, U'≈'_cp, U'≈'_cp);
-  WriteAt(3, 4, 0x0C, "     \x10\x10 Fehler \x11\x11");
+  WriteAt(3, 4, 0x0C, "     ►► Fehler ◄◄"_cp);
   g_console.attr = 0x0E;
   MoveCursor(8, 2);
   // A long message runs into the frame but never out of the box's rows.
   WriteGlyphs(message.substr(0, 61 - 7));
   SirenSound();
-  WriteAt(25, 4, 0x0A, "\x1F  irgendeine Taste drücken  \x1F"_cp);
+  WriteAt(25, 4, 0x0A, "▼  irgendeine Taste drücken  ▼"_cp);
 
   if (g_edition->multi_issue) {
     WaitKey();
@@ -45,4 +45,4 @@ void ShowError(std::string_view message) {
   if (!g_edition->multi_issue) g_console.attr = static_cast<uint8_t>(g_console.attr & ~0x08);
 }
 
-void ShowContinueMarker(int x, int y, uint8_t attr) { WriteAt(x, y, attr, " \x1F  \x1F  \x1F "); }
+void ShowContinueMarker(int x, int y, uint8_t attr) { WriteAt(x, y, attr, " ▼  ▼  ▼ "_cp); }
