@@ -8,7 +8,10 @@
 #    bytes wirlo must read); list beside rg -a -c of an absent word over the
 #    .DBF files; thread beside list;
 #  - over 1200 and 4800 small issues (20 posts), in one folder and with -r
-#    in year folders: a rare and an absent word beside rg -a -c.
+#    in year folders: a rare and an absent word beside rg -a -c;
+#  - the patterns of a rare word: grep -c -w and -E beside rg -a -c -w and
+#    rg -a -c -e over the .DBT files (WIRLO_BENCH_ONLY=patterns: only these,
+#    over the big archives given).
 # rg needs -a: without it it skips the .DBT files as binary. hyperfine
 # writes the output into a pipe (--output=pipe): GNU grep stops at the first
 # match when its output is /dev/null. Run by hand:
@@ -21,6 +24,8 @@ counts=("$@")
 [ ${#counts[@]} -gt 0 ] || counts=(60 120 240)
 small_counts=(${WIRLO_BENCH_SMALL:-1200 4800})
 runs=${WIRLO_BENCH_RUNS:-10}
+only=${WIRLO_BENCH_ONLY:-}
+[ "$only" != patterns ] || small_counts=()
 for tool in hyperfine rg grep /usr/bin/time python3 perl; do
   command -v "$tool" >/dev/null || { echo "cli_grep.sh: $tool is needed" >&2; exit 77; }
 done
@@ -92,6 +97,10 @@ for n in "${counts[@]}"; do
   mb=$(du -cm "$dir" | tail -1 | cut -f1)
   a="$n × 4000 ($mb MB)"
   w="$build/wirlo -C ."
+  pattern="${rare:0:6}[a-z]+al"  # needs PCRE2 beyond its literal Quarzk
+  row "$dir" "$a" "grep -c -w $rare" "$w grep -c -w $rare" "rg -a -c -w (.DBT)" "rg -a -c -w $rare $dbt"
+  row "$dir" "$a" "grep -c -E $pattern" "$w grep -c -E $pattern" "rg -a -c -e (.DBT)" "rg -a -c -e $pattern $dbt"
+  if [ "$only" = patterns ]; then rm -rf "$dir"; continue; fi
   row "$dir" "$a" "grep -c $rare" "$w grep -c $rare" "rg -a -c (.DBT)" "rg -a -c $rare $dbt" "grep -c" "grep -c $rare $dbt"
   row "$dir" "$a" "grep -c $absent" "$w grep -c $absent" "rg -a -c (.DBT)" "rg -a -c $absent $dbt" "grep -c" "grep -c $absent $dbt"
   row "$dir" "$a" "grep -c $common" "$w grep -c $common" "rg -a -c (.DBT .DBF)" "rg -a -c $common $dbt $dbf" "grep -c" "grep -c $common $dbt"

@@ -135,6 +135,28 @@ std::string FileProblem(const std::string& path, int err, const HostWhy& why) {
   return ShownName(path) + ": " + ar_Reason(err, why);
 }
 
+namespace {
+
+// The issues in issue order, each name's issues, and the labels, which
+// name the folder where two issues share a name (in any letter case, as
+// DOS names do).
+void ar_Index(Archive* a) {
+  std::stable_sort(a->issues.begin(), a->issues.end(), [](const ArchiveIssue& x, const ArchiveIssue& y) {
+    const uint32_t kx = IssueKey(x.name), ky = IssueKey(y.name);
+    if (kx != ky) return kx < ky;
+    if (x.name != y.name) return x.name < y.name;
+    return x.dbf_path < y.dbf_path;
+  });
+  a->by_name.clear();
+  for (std::size_t i = 0; i < a->issues.size(); ++i)
+    a->by_name[ArchiveNameKey(a->issues[i].name)].push_back(static_cast<int>(i));
+  for (ArchiveIssue& is : a->issues)
+    is.label = a->by_name[ArchiveNameKey(is.name)].size() < 2 ? is.name
+                                                              : (is.folder.empty() ? "." : is.folder) + "/" + is.name;
+}
+
+}  // namespace
+
 Archive FindArchive(const std::string& dir, bool recursive) {
   Archive a;
   a.dir = dir.empty() ? "." : dir;
@@ -167,16 +189,24 @@ Archive FindArchive(const std::string& dir, bool recursive) {
     if (is.problem.empty() && is.dbt_path.empty()) is.problem = ShownName(is.dbf_path) + ": no " + ShownName(is.name + ".DBT") + " beside it";
     a.issues.push_back(std::move(is));
   }
-  std::stable_sort(a.issues.begin(), a.issues.end(), [](const ArchiveIssue& x, const ArchiveIssue& y) {
-    const uint32_t kx = IssueKey(x.name), ky = IssueKey(y.name);
-    if (kx != ky) return kx < ky;
-    if (x.name != y.name) return x.name < y.name;
-    return x.dbf_path < y.dbf_path;
-  });
-  for (std::size_t i = 0; i < a.issues.size(); ++i) a.by_name[a.issues[i].name].push_back(static_cast<int>(i));
-  for (ArchiveIssue& is : a.issues)
-    is.label = a.by_name[is.name].size() < 2 ? is.name : (is.folder.empty() ? "." : is.folder) + "/" + is.name;
+  ar_Index(&a);
   return a;
+}
+
+void AddToArchive(Archive* a, Archive more, const std::string& folder, const std::string& given) {
+  for (ArchiveIssue& is : more.issues) {
+    is.given = given;
+    if (folder != ".") is.folder = folder.empty() ? is.folder : is.folder.empty() ? folder : folder + "/" + is.folder;
+    a->issues.push_back(std::move(is));
+  }
+  ar_Index(a);
+}
+
+std::string ArchiveNameKey(std::string_view name) {
+  std::string key(name);
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return key;
 }
 
 bool LoadIssue(const ArchiveIssue& issue, LoadParts parts, LoadedIssue* out,
@@ -309,7 +339,7 @@ int FindArchiveIssue(const Archive& a, std::string_view name) {
 
 std::vector<int> NamedIssues(const Archive& a, std::string_view name) {
   const std::size_t slash = name.rfind('/');
-  const auto it = a.by_name.find(std::string(slash == std::string_view::npos ? name : name.substr(slash + 1)));
+  const auto it = a.by_name.find(ArchiveNameKey(slash == std::string_view::npos ? name : name.substr(slash + 1)));
   if (it == a.by_name.end()) return {};
   if (slash == std::string_view::npos) return it->second;
   std::string_view folder = name.substr(0, slash);

@@ -20,18 +20,26 @@ struct ArchiveIssue {
   std::string dbf_path;  // as the user can open it: the archive's directory joined to it
   std::string dbt_path;  // the memo file beside it, empty when there is none
   std::string problem;   // why the issue cannot be read, found already by the walk
+  std::string given;     // the ISSUE operand, a path, that added it to the archive; else ""
 };
 
 struct Archive {
   std::string dir;                  // the directory given (-C), "." by default
   std::vector<ArchiveIssue> issues;  // by IssueKey, then name, then path
   std::vector<std::string> problems;  // directories that could not be read
-  std::unordered_map<std::string, std::vector<int>> by_name;  // the issues of each name, in order
+  std::unordered_map<std::string, std::vector<int>> by_name;  // by ArchiveNameKey, the issues of each name, in order
 };
+
+// The key of an issue name: names match in any letter case, as DOS names
+// do ("test" is TEST.DBF).
+std::string ArchiveNameKey(std::string_view name);
 
 // Finds the issues: every *.DBF (any case) of dir, of its subdirectories
 // too when recursive.
 Archive FindArchive(const std::string& dir, bool recursive);
+// Adds the issues of another walk (an ISSUE given as a path), below the
+// folder given, and orders and labels them all again.
+void AddToArchive(Archive* a, Archive more, const std::string& folder, const std::string& given);
 
 // An issue read: its post table, each record's date, its memo file. A
 // caller that reads issue after issue keeps one and reuses its buffers.

@@ -6,6 +6,7 @@
 #include <getopt.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -392,9 +393,10 @@ std::vector<std::string> LabelOperands(CliRun& run) {
   return labels;
 }
 
-Archive OpenArchive(CliRun& run) {
+Archive OpenArchive(CliRun& run, bool issue_paths) {
   Archive a = FindArchive(run.o.dir, run.o.recursive);
   for (const std::string& d : a.problems) run.Problem(ShownName(d) + ": cannot read the directory");
+  if (issue_paths) AddIssuePaths(run, &a);
   // As the readers say it on their screen; nothing found, no error.
   if (a.issues.empty() && a.problems.empty()) {
     const std::string note = "wirlo: no issues (*.DBF with a *.DBT) in " + ShownName(a.dir) + "\n";
@@ -408,6 +410,34 @@ std::string_view IssueArgName(std::string_view arg) {
   return arg;
 }
 
+void AddIssuePaths(CliRun& run, Archive* a) {
+  for (const std::string& arg : run.o.args) {
+    if (arg.empty() || !NamedIssues(*a, IssueArgName(arg)).empty()) continue;
+    std::string path = arg;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    // A folder of the archive (with -r) is in it already.
+    if (path == a->dir ||
+        std::any_of(a->issues.begin(), a->issues.end(), [&](const ArchiveIssue& is) {
+          return is.folder == path || is.folder.starts_with(path + "/");
+        }))
+      continue;
+    // A directory: its issues (and its subdirectories' with -r).
+    if (Archive d = FindArchive(path, run.o.recursive); d.problems.empty()) {
+      AddToArchive(a, std::move(d), path, arg);
+      continue;
+    }
+    // DIR/NAME or DIR/NAME.DBF: that issue of DIR.
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) continue;
+    const std::string dir = slash == 0 ? "/" : path.substr(0, slash);
+    Archive d = FindArchive(dir, false);
+    if (!d.problems.empty()) continue;
+    const std::string key = ArchiveNameKey(IssueArgName(std::string_view(path).substr(slash + 1)));
+    std::erase_if(d.issues, [&](const ArchiveIssue& is) { return ArchiveNameKey(is.name) != key; });
+    if (!d.issues.empty()) AddToArchive(a, std::move(d), dir, arg);
+  }
+}
+
 std::vector<int> ChosenIssues(CliRun& run, const Archive& a) {
   std::vector<int> chosen;
   if (run.o.args.empty()) {
@@ -416,7 +446,18 @@ std::vector<int> ChosenIssues(CliRun& run, const Archive& a) {
   }
   std::vector<bool> taken(a.issues.size(), false);
   for (const std::string& arg : run.o.args) {
-    const std::vector<int> named = NamedIssues(a, IssueArgName(arg));
+    // The issues a path added, else those the name gives, else a folder
+    // of the archive (with -r) given as a path.
+    std::vector<int> named;
+    for (std::size_t i = 0; i < a.issues.size(); ++i)
+      if (a.issues[i].given == arg) named.push_back(static_cast<int>(i));
+    if (named.empty()) named = NamedIssues(a, IssueArgName(arg));
+    std::string folder = arg;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (named.empty())
+      for (std::size_t i = 0; i < a.issues.size(); ++i)
+        if (folder == a.dir || a.issues[i].folder == folder || a.issues[i].folder.starts_with(folder + "/"))
+          named.push_back(static_cast<int>(i));
     for (int i : named) taken[static_cast<std::size_t>(i)] = true;
     if (named.empty()) run.Problem(ShownName(arg) + ": no such issue in " + ShownName(a.dir));
   }

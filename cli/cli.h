@@ -100,6 +100,10 @@ std::string_view IssueArgName(std::string_view arg);
 // The issues the ISSUE arguments name (all when none); unknown names are
 // problems.
 std::vector<int> ChosenIssues(CliRun& run, const Archive& a);
+// ISSUE operands that name no issue of the archive but files of the host:
+// a directory (its issues), or DIR/NAME.DBF (that issue of DIR, the
+// extension and the letter case as they come), added to the archive.
+void AddIssuePaths(CliRun& run, Archive* a);
 // A post named by a label: its issue's table read, its memo file open
 // (read it with cli/memo_scan.h).
 struct LabelledPost {
@@ -116,4 +120,6 @@ bool FindLabel(CliRun& run, const Archive& a, const std::string& label, Labelled
 // a --json line. A line that gives none is a problem.
 std::vector<std::string> LabelOperands(CliRun& run);
 // The archive of -C and -r, its unreadable directories reported.
-Archive OpenArchive(CliRun& run);
+// With issue_paths, the ISSUE operands that are paths add their issues
+// (AddIssuePaths).
+Archive OpenArchive(CliRun& run, bool issue_paths = false);

@@ -428,7 +428,7 @@ bool gr_IssueShaped(std::string_view arg) {
 }  // namespace
 
 int RunGrep(CliRun& run) {
-  const Archive a = OpenArchive(run);
+  const Archive a = OpenArchive(run, true);
   GrepMatcher m;
   std::string error;
   if (!MakeGrepMatcher({.patterns = run.o.patterns,

@@ -53,7 +53,7 @@ std::string ls_Posts(const ArchiveIssue& is, const LoadedIssue& l, const TextFor
 }  // namespace
 
 int RunList(CliRun& run) {
-  const Archive a = OpenArchive(run);
+  const Archive a = OpenArchive(run, true);
   const bool posts = !run.o.args.empty();
   const std::vector<int> chosen = ChosenIssues(run, a);
   bool any = false;

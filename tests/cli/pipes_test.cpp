@@ -150,6 +150,49 @@ TEST_F(PipesTest, ShowJsonHasTheHeaderAndTheLinesAsShowWritesThem) {
   EXPECT_EQ(std::count(two.begin(), two.end(), '\n'), 2);
 }
 
+// An ISSUE as the shell completes it: a path to the .DBF (any case of the
+// extension), a directory; and issue names in any letter case.
+TEST_F(PipesTest, IssuesGivenAsPathsAndNamesInAnyCase) {
+  std::filesystem::create_directories("empty");
+  std::filesystem::create_directories("d");
+  std::filesystem::create_directories("zz");
+  const auto archive = BuildSampleArchive();
+  ASSERT_TRUE(WriteIssue(archive[0].first, archive[0].second, "d"));
+  // TEST.DBF's name in small letters, its memo file in capitals.
+  ASSERT_TRUE(WriteIssue("x", archive[0].second, "zz"));
+  std::filesystem::rename("zz/x.DBF", "zz/test.dbf");
+  std::filesystem::rename("zz/x.DBT", "zz/TEST.DBT");
+  const struct {
+    std::vector<std::string> args;
+    const char* out;
+    int status;
+  } cases[] = {
+      {{"-C", "empty", "grep", "-c", "Modem", "./1997-03.DBF"}, "1997-03:87\n", 0},
+      {{"-C", "empty", "grep", "-c", "Modem", "./1997-03.dbf"}, "1997-03:87\n", 0},
+      {{"-C", "empty", "grep", "-c", "Modem", "./1997-03"}, "1997-03:87\n", 0},
+      {{"-C", "empty", "grep", "-c", "Modem", "d/"}, "1997-01:48\n", 0},
+      {{"-C", "empty", "grep", "-c", "Modem", "d", "./1997-02.DBF"}, "1997-01:48\n1997-02:67\n", 0},
+      {{"-C", "empty", "grep", "-c", "Modem", "./1999-01.DBF"}, "", 2},
+      {{"grep", "-c", "Modem", "1997-03.dbf"}, "1997-03:87\n", 0},
+      {{"grep", "-c", "Modem", "."}, "1997-01:48\n1997-02:67\n1997-03:87\n", 0},  // the archive itself
+      {{"-C", "zz", "grep", "-c", "Modem", "TEST"}, "test:48\n", 0},
+      {{"-C", "zz", "grep", "-c", "Modem", "Test.DBF"}, "test:48\n", 0},
+      {{"-C", "zz", "list"}, nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    std::string trace;
+    for (const std::string& a : c.args) trace += a + " ";
+    SCOPED_TRACE(trace);
+    const PipeResult r = Wirlo(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.out != nullptr) {
+      EXPECT_EQ(r.out, c.out);
+    }
+  }
+  EXPECT_EQ(Wirlo({"-C", "zz", "show", "TEST-1000-001"}).status, kCliFound);
+  EXPECT_EQ(Wirlo({"-C", "zz", "show", "test-1000-001"}).out.substr(0, 23), "Beitrag: test-1000-001\n");
+}
+
 // On a terminal show goes through the pager: $WIRLO_PAGER before $PAGER,
 // LESS=FRX unless LESS is set; --no-pager, an empty pager and cat are
 // none. The fake pager keeps what it gets and the LESS it saw.
