@@ -52,6 +52,13 @@ def test_too_small_then_large_enough(args):
         p.wait_for(MULTI_TITLE)
         rows = p.text()
         assert rows[3][25:55].strip() == MULTI_TITLE, rows[3]  # top left of the larger window
+        # Black around it, as a PC monitor's border.
+
+        def border_black():
+            cells = p.cells()
+            return all(c.bg is not None and tmuxdrive.pc_colour(c.bg) == 0
+                       for y, row in enumerate(cells) for x, c in enumerate(row) if x >= 80 or y >= 25)
+        p.wait_until(border_black, what="a black border right of and below the screen")
         end_from_title(p)
 
 
