@@ -81,7 +81,7 @@ std::string MessageOf(const std::string& mbox, const std::string& label) {
   return mbox.substr(from == std::string::npos ? 0 : from + 1, to == std::string::npos ? std::string::npos : to - from);
 }
 
-class MailTest : public ScreenTest {
+class CliMailTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
@@ -95,7 +95,7 @@ class MailTest : public ScreenTest {
   }
 };
 
-TEST_F(MailTest, EveryPostOnceInArchiveOrder) {
+TEST_F(CliMailTest, EveryPostOnceInArchiveOrder) {
   const MailResult r = Wirlo({"mbox"});
   EXPECT_EQ(r.status, kCliFound);
   EXPECT_EQ(r.err, "");
@@ -108,7 +108,7 @@ TEST_F(MailTest, EveryPostOnceInArchiveOrder) {
   EXPECT_TRUE(r.out.ends_with("\n\n"));
 }
 
-TEST_F(MailTest, TheArgumentsNameIssuesAndPosts) {
+TEST_F(CliMailTest, TheArgumentsNameIssuesAndPosts) {
   const struct {
     std::vector<std::string> args;
     std::vector<std::string> first;  // the first labels written
@@ -137,7 +137,7 @@ TEST_F(MailTest, TheArgumentsNameIssuesAndPosts) {
 
 // The sample chains (README): the walk back, a ring, a post not in the
 // archive, a blank reference.
-TEST_F(MailTest, ReferencesFollowTheWalkBack) {
+TEST_F(CliMailTest, ReferencesFollowTheWalkBack) {
   const struct {
     const char* label;
     std::vector<std::string> in_reply_to, references;  // each header's first line
@@ -165,7 +165,7 @@ TEST_F(MailTest, ReferencesFollowTheWalkBack) {
   EXPECT_NE(m.find("References: <1997-01-1000-008@zek.invalid>\n <1997-02-1000-012@zek.invalid>\n"), std::string::npos);
 }
 
-TEST_F(MailTest, TheMailboxFileIsReplacedWholeOrLeftAlone) {
+TEST_F(CliMailTest, TheMailboxFileIsReplacedWholeOrLeftAlone) {
   dir()->Write("old.mbox", "old\n");
   ASSERT_EQ(chmod("old.mbox", 0640), 0);
   const MailResult r = Wirlo({"mbox", "-o", "old.mbox", "1997-01"});
@@ -198,7 +198,7 @@ TEST_F(MailTest, TheMailboxFileIsReplacedWholeOrLeftAlone) {
     EXPECT_EQ(e.path().filename().string().find(".wirlo-"), std::string::npos) << e.path();
 }
 
-TEST_F(MailTest, ADamagedIssueIsNamedAndTheOthersWritten) {
+TEST_F(CliMailTest, ADamagedIssueIsNamedAndTheOthersWritten) {
   dir()->Write("1997-04.DBF", std::string(40, 'x'));
   dir()->Write("1997-04.DBT", std::string(512, '\0'));
   const MailResult r = Wirlo({"mbox"});
@@ -212,7 +212,7 @@ TEST_F(MailTest, ADamagedIssueIsNamedAndTheOthersWritten) {
   EXPECT_EQ(none.status, kCliNone) << none.err;
 }
 
-TEST_F(MailTest, AMessagesIdAndAddressAreTheSameInEveryArchive) {
+TEST_F(CliMailTest, AMessagesIdAndAddressAreTheSameInEveryArchive) {
   // The same issue under another folder (-r) keeps its ids.
   fs::create_directories("year/1997");
   for (const char* f : {"1997-03.DBF", "1997-03.DBT"}) fs::rename(f, std::string("year/1997/") + f);
@@ -235,7 +235,7 @@ ino_t Inode(const std::string& path) {
   return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-TEST_F(MailTest, AMaildirOfOneFileAMessage) {
+TEST_F(CliMailTest, AMaildirOfOneFileAMessage) {
   MailResult r = Wirlo({"maildir", "md", "1997-03"});
   ASSERT_EQ(r.status, kCliFound) << r.err;
   EXPECT_EQ(r.out, "");
@@ -248,7 +248,7 @@ TEST_F(MailTest, AMaildirOfOneFileAMessage) {
   EXPECT_EQ(mbox.substr(mbox.find('\n') + 1), files["cur/1997-03-1000-015.zek:2,"] + "\n");
 }
 
-TEST_F(MailTest, ASecondMaildirRunLeavesWhatIsUnchanged) {
+TEST_F(CliMailTest, ASecondMaildirRunLeavesWhatIsUnchanged) {
   ASSERT_EQ(Wirlo({"maildir", "md"}).status, kCliFound);
   // A mail reader has read one message (its flag in the name) and moved
   // another to new; a killed run left a file in tmp.
@@ -293,7 +293,7 @@ TEST_F(MailTest, ASecondMaildirRunLeavesWhatIsUnchanged) {
   EXPECT_EQ(Inode("md/cur/1997-02-1000-001.zek:2,"), other);
 }
 
-TEST_F(MailTest, AMaildirThatCannotBeMadeIsAnError) {
+TEST_F(CliMailTest, AMaildirThatCannotBeMadeIsAnError) {
   dir()->Write("plain", "x");
   const MailResult r = Wirlo({"maildir", "plain"});
   EXPECT_EQ(r.status, kCliError);
