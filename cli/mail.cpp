@@ -310,6 +310,9 @@ void EachMessage(CliRun& run, const Archive& a, const ChainModel& m, const std::
           out.problems.push_back(FileProblem(where.dbt_path, err));
           return out;
         }
+        // Room for the unit's messages: their texts, a little more for the
+        // umlauts, and their headers.
+        out.text.reserve(texts.got + texts.got / 8 + 1024 * (unit.to - unit.from));
         for (std::size_t i = unit.from; i < unit.to; ++i) {
           const uint16_t index = m.IndexOf(posts[i]);
           const PostHeader& h = l.table[index].h;

@@ -586,30 +586,24 @@ void ms_Append(const MessagePost& m, bool mboxrd, std::string* out) {
     o += '\n';
   }
 
-  // The body is made first: its lines decide its encoding.
-  thread_local std::string body;
-  body.clear();
-  const bool qp = ms_AppendBody(m.text, mboxrd, &body);
-  if (qp) {
-    std::string plain;
-    ms_AppendBody(m.text, false, &plain);
-    body = QuotedPrintable(plain);
-    if (mboxrd) {
-      std::string quoted;
-      ms_QuoteFromLines(body, &quoted);
-      body = std::move(quoted);
-    }
-  }
-  o += qp ? "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n"
-          : "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n";
   ms_AppendText(o, "X-ZEK-Label", ms_LabelText(m.label.empty() ? std::string_view(id_label) : m.label));
   o += "X-ZEK-Type: ";
   o += ms_TypeText(h.post_type);
   o += '\n';
   o += ms_CategoryHeader(h.category);
   if (!note.empty()) o += TextHeader("X-ZEK-Date-Note", note);
-  o += '\n';
-  o += body;
+  // The body goes in behind the MIME headers as 8bit; a line too long for
+  // that takes it back and writes it quoted-printable.
+  const std::size_t mime = o.size();
+  o += "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n";
+  if (ms_AppendBody(m.text, mboxrd, out)) {
+    o.resize(mime);
+    o += "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n";
+    std::string plain;
+    ms_AppendBody(m.text, false, &plain);
+    if (mboxrd) ms_QuoteFromLines(QuotedPrintable(plain), out);
+    else o += QuotedPrintable(plain);
+  }
   if (mboxrd) o += '\n';
 }
 

@@ -260,12 +260,12 @@ TEST(Message, AnAnswerWithItsReferencesAsAWholeMessage) {
             "In-Reply-To: <1997-02-1000-012@zek.invalid>\n"
             "References: <1997-01-1000-008@zek.invalid>\n"
             " <1997-02-1000-012@zek.invalid>\n"
-            "MIME-Version: 1.0\n"
-            "Content-Type: text/plain; charset=utf-8\n"
-            "Content-Transfer-Encoding: 8bit\n"
             "X-ZEK-Label: 1997-03-1000-015\n"
             "X-ZEK-Type: Antwort\n"
             "X-ZEK-Category: 1000 Der neueste Traatsch\n"
+            "MIME-Version: 1.0\n"
+            "Content-Type: text/plain; charset=utf-8\n"
+            "Content-Transfer-Encoding: 8bit\n"
             "\n"
             "Liebe Leser,\n"
             "From Grüßen\n");
@@ -284,7 +284,7 @@ TEST(Message, AnAnswerWithItsReferencesAsAWholeMessage) {
   EXPECT_EQ(message.find("In-Reply-To"), std::string::npos);
   EXPECT_EQ(message.find("References"), std::string::npos);
   EXPECT_NE(message.find("Date: Sat, 1 Mar 1997 12:00:00 +0100\n"), std::string::npos) << message;
-  EXPECT_NE(message.find("\nX-ZEK-Date-Note: the record holds no date; the first day of the issue's month\n"),
+  EXPECT_NE(message.find("\nX-ZEK-Date-Note: the record holds no date; the first day of the issue's month\nMIME-Version"),
             std::string::npos);
   m.h.post_type = 0x07;
   message.clear();
