@@ -49,6 +49,7 @@ int RunMbox(CliRun& run) {
       return kCliError;
     }
     ReplaceRemoveAbandoned(dir);
+    ReplaceGuardSignals();  // a signal that ends the run takes the hidden file with it
     rc = DosReplaceBegin(dir, name, &file);
     if (rc != kDosOk) {
       run.Problem(ShownName(path) + ": " + ReplaceFailure(file.cause, file.host_error, rc));

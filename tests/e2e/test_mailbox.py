@@ -1,14 +1,19 @@
-"""The samples' mailbox (wirlo mbox) in mutt, in an 80 x 25 tmux pane, sorted
-by threads: the thread of the chain of 1997-01-1000-014 stands as its tree,
-each post at the depth wirlo thread gives it, with the umlauts of pseudonyms
-and topics right. Skipped (77) without mutt."""
+"""wirlo mbox as a person uses it. The samples' mailbox in mutt, in an 80 x 25
+tmux pane, sorted by threads: the thread of the chain of 1997-01-1000-014
+stands as its tree, each post at the depth wirlo thread gives it, with the
+umlauts of pseudonyms and topics right (skipped without mutt). And a
+mailbox file being written (slowed down by a preloaded library) when a
+signal ends wirlo: SIGTERM takes the hidden file with it, after SIGKILL the
+next run into that folder removes it, and the old mailbox stays as it was."""
 
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
@@ -65,8 +70,47 @@ def test_a_chain_is_a_thread_in_mutt(args):
         shutil.rmtree(home, ignore_errors=True)
 
 
+def hidden(folder):
+    return sorted(n for n in os.listdir(folder) if n.startswith(".") and ".wirlo-" in n)
+
+
+def test_a_signal_leaves_no_half_mailbox(args):
+    wirlo = os.path.join(args.tools, "wirlo")
+    samples = os.path.join(args.source, "samples")
+    env = dict(os.environ, LD_PRELOAD=os.path.join(args.tools, "wirlo_slow_write.so"), WIRLO_SLOW_WRITE_MS="20000")
+    folder = tempfile.mkdtemp(prefix="wirlo-mbox-")
+    try:
+        box = os.path.join(folder, "zek.mbox")
+        with open(box, "w") as f:
+            f.write("the old mailbox\n")
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            p = subprocess.Popen([wirlo, "-C", samples, "mbox", "-o", box], env=env)
+            try:
+                end = time.monotonic() + 30
+                while hidden(folder) == [] and p.poll() is None and time.monotonic() < end:
+                    time.sleep(0.01)
+                assert hidden(folder) != [], "no hidden file of the mailbox"
+            finally:
+                p.send_signal(sig)
+                p.wait(30)
+            assert p.returncode == -sig, p.returncode
+            with open(box) as f:
+                assert f.read() == "the old mailbox\n"
+            if sig == signal.SIGTERM:
+                assert hidden(folder) == [], hidden(folder)
+        assert len(hidden(folder)) == 1, hidden(folder)
+        subprocess.run([wirlo, "-C", samples, "mbox", "-o", box, "1997-01-1000-001"], check=True)
+        assert hidden(folder) == [], hidden(folder)
+        with open(box) as f:
+            assert "X-ZEK-Label: 1997-01-1000-001" in f.read()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 if __name__ == "__main__":
-    if shutil.which("mutt") is None:
-        print("test_mutt.py: mutt is not installed (Debian: mutt)")
-        sys.exit(77)
-    tmuxdrive.run([test_a_chain_is_a_thread_in_mutt])
+    tests = [test_a_signal_leaves_no_half_mailbox]
+    if shutil.which("mutt") is not None:
+        tests.insert(0, test_a_chain_is_a_thread_in_mutt)
+    else:
+        print("test_mailbox.py: mutt is not installed (Debian: mutt): its test is left out")
+    tmuxdrive.run(tests)
