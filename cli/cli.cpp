@@ -476,7 +476,7 @@ namespace {
 std::string cl_PagerCommand() {
   const char* wirlo = HostSetting("WIRLO_PAGER");
   const char* pager = wirlo != nullptr ? wirlo : HostSetting("PAGER");
-  const std::string command = pager != nullptr ? pager : "less";
+  std::string command = pager != nullptr ? pager : "less";
   if (command.find_first_not_of(" \t") == std::string::npos || command == "cat") return "";
   return command;
 }
@@ -550,7 +550,7 @@ int WirloMainFrom(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
-  std::fflush(out);
+  (void)std::fflush(out);  // what fits goes out first; the status says the rest
   std::fputs("wirlo: not enough memory\n", err);
   return kCliError;
 }

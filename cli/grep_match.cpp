@@ -225,9 +225,7 @@ bool gm_AlternativeLiteral(std::string_view p, std::string* best) {
     }
     std::size_t qlen = 0;
     const int q = gm_Quantifier(p, next, &qlen);
-    if (ch.empty()) {
-      end_run();
-    } else if (q == 1) {
+    if (ch.empty() || q == 1) {
       end_run();
     } else {
       run += ch;

@@ -7,6 +7,7 @@
 // to cur), a new one goes into cur.
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 
 #include "cli/chain.h"
@@ -56,7 +57,7 @@ int RunMaildir(CliRun& run) {
 
   for (const std::string& d : {dir, md_Join(dir, "tmp"), md_Join(dir, "new"), md_Join(dir, "cur")})
     if (const int err = HostMakeDirectory(d)) {
-      run.Problem(ShownName(d) + ": " + std::strerror(err));
+      run.Problem(ShownName(d) + ": " + std::generic_category().message(err));
       return kCliError;
     }
   // The files of earlier runs, by the part of their name before the info.
@@ -64,7 +65,7 @@ int RunMaildir(CliRun& run) {
   for (const char* sub : {"cur", "new"}) {
     std::vector<std::string> names;
     if (const int err = HostDirectoryNames(md_Join(dir, sub), &names)) {
-      run.Problem(ShownName(md_Join(dir, sub)) + ": " + std::strerror(err));
+      run.Problem(ShownName(md_Join(dir, sub)) + ": " + std::generic_category().message(err));
       return kCliError;
     }
     for (const std::string& n : names)
@@ -86,7 +87,7 @@ int RunMaildir(CliRun& run) {
         const std::string temp = md_Join(tmp, HostWritingName(base));
         int err = HostWriteNewFile(temp, message);
         if (err == 0) err = HostRenameOver(temp, target);
-        if (err != 0) unit.problems.push_back(ShownName(target) + ": " + std::strerror(err));
+        if (err != 0) unit.problems.push_back(ShownName(target) + ": " + std::generic_category().message(err));
       },
       [](MailUnit&) {});
   run.failed = run.failed || issues_run.failed;

@@ -3,6 +3,7 @@
 // only when it is whole.
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include "cli/chain.h"
 #include "cli/cli.h"
@@ -13,7 +14,8 @@
 #include "platform/shown_name.h"
 
 std::string ReplaceFailure(ReplaceCause cause, int host_error, int dos_error) {
-  if (host_error != 0) return std::strerror(host_error);
+  // strerror's text without its shared buffer: the issues are written on several threads.
+  if (host_error != 0) return std::generic_category().message(host_error);
   switch (cause) {
     case ReplaceCause::kReadOnly:
       return "the file system is read-only";

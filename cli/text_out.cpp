@@ -13,7 +13,7 @@
 
 namespace {
 
-const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
+const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr): iconv_open's failure
 
 // UTF-8 into the locale's charset, transliterated where it lacks a
 // character. One a thread: the search threads format their own lines, and

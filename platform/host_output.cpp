@@ -12,11 +12,11 @@ bool HostIsTerminal(std::FILE* f) { return isatty(fileno(f)) == 1; }
 const char* HostSetting(const char* name) { return std::getenv(name); }  // NOLINT(concurrency-mt-unsafe)
 
 std::FILE* StartPager(const std::string& command) {
-  std::fflush(stdout);
+  (void)std::fflush(stdout);  // an error stays in the stream, for the end
   const std::string line = "LESS=\"${LESS-FRX}\"; export LESS; " + command;
   std::FILE* pager = popen(line.c_str(), "w");
-  if (pager != nullptr) std::signal(SIGPIPE, SIG_IGN);
+  if (pager != nullptr) (void)std::signal(SIGPIPE, SIG_IGN);  // cannot fail for SIGPIPE
   return pager;
 }
 
-void EndPager(std::FILE* pager) { pclose(pager); }
+void EndPager(std::FILE* pager) { (void)pclose(pager); }  // the pager's own status is the user's business

@@ -66,7 +66,7 @@ void BuildNarrowGlyphs(std::string_view codeset, CharsetKind kind, std::string_v
   // know) only the 7-bit ones are sure.
   if (kind == CharsetKind::kEightBit) {
     const iconv_t cd = iconv_open(std::string(codeset).c_str(), "UTF-8");
-    if (cd != reinterpret_cast<iconv_t>(-1)) {
+    if (cd != reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr): iconv_open's failure
       for (int b = 0x80; b < 256; ++b)
         if (char c = ng_InCharset(cd, kCp437Glyph[b])) out[b] = NarrowGlyph{c, false};
       for (int b = 0x01; b < 0x20; ++b)

@@ -29,7 +29,7 @@ std::string gt_Slurp(std::FILE* f) {
   std::rewind(f);
   char buf[4096];
   for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-  std::fclose(f);
+  EXPECT_EQ(std::fclose(f), 0);
   return s;
 }
 

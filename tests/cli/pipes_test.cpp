@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,9 +48,11 @@ PipeResult Wirlo(std::vector<std::string> args, const std::string& in = "", std:
   std::FILE* err = std::tmpfile();
   const int status = WirloMainFrom(static_cast<int>(args.size()), argv.data(), input, file, err);
   PipeResult r{status, out != nullptr ? "" : pt_Slurp(file), pt_Slurp(err)};
-  std::fclose(input);
-  if (out == nullptr) std::fclose(file);
-  std::fclose(err);
+  EXPECT_EQ(std::fclose(input), 0);
+  if (out == nullptr) {
+    EXPECT_EQ(std::fclose(file), 0);
+  }
+  EXPECT_EQ(std::fclose(err), 0);
   return r;
 }
 
@@ -219,8 +222,7 @@ TEST_F(PipesTest, ShowOnATerminalGoesThroughThePager) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.wirlo_pager ? c.wirlo_pager : "-") + " / " + (c.pager ? c.pager : "-"));
-    std::remove("paged.txt");
-    std::remove("less.txt");
+    for (const char* f : {"paged.txt", "less.txt"}) ASSERT_TRUE(std::remove(f) == 0 || errno == ENOENT) << f;
     auto set = [](const char* name, const char* value) {
       if (value != nullptr) setenv(name, value, 1);
       else unsetenv(name);
@@ -252,7 +254,7 @@ TEST_F(PipesTest, ShowOnATerminalGoesThroughThePager) {
       if (select(master + 1, &ready, nullptr, nullptr, &none) <= 0 || read(master, buf, sizeof buf) <= 0) break;
     }
   }
-  std::fclose(terminal);
+  EXPECT_EQ(std::fclose(terminal), 0);
   close(master);
 }
 
