@@ -204,7 +204,8 @@ KeyParseResult key_Utf8(std::string_view in, bool more) {
 
 }  // namespace
 
-KeyParseResult ParseKeyBytes(std::string_view in, std::span<const KeySequence> extra, bool more) {
+KeyParseResult ParseKeyBytes(std::string_view in, std::span<const KeySequence> extra, bool more,
+                             const uint8_t* eight_bit) {
   if (in.empty()) return key_NeedMore();
   auto b = static_cast<unsigned char>(in[0]);
   switch (b) {
@@ -224,6 +225,11 @@ KeyParseResult ParseKeyBytes(std::string_view in, std::span<const KeySequence> e
   }
   if (key_EightBitIntroducer(b)) return key_String(in, 1, true, more);
   if (b < 0x80) return key_Accept(1, b);  // characters and Ctrl+letter, Ctrl+C (3) and Ctrl+Z (26) too
+  if (eight_bit != nullptr) {
+    // 224 (α) would be the prefix of an extended key, as in UTF-8.
+    const uint8_t pc = eight_bit[b];
+    return pc != 0 && pc != 224 ? key_Accept(1, pc) : key_Reject(1);
+  }
   return key_Utf8(in, more);
 }
 
@@ -232,7 +238,7 @@ namespace {
 void key_Drain(KeyDecoder& d, bool more, std::string& out) {
   std::size_t used = 0;
   while (used < d.pending.size()) {
-    KeyParseResult r = ParseKeyBytes(std::string_view(d.pending).substr(used), d.extra, more);
+    KeyParseResult r = ParseKeyBytes(std::string_view(d.pending).substr(used), d.extra, more, d.eight_bit);
     if (r.result == KeyParse::kNeedMore) break;
     if (r.result == KeyParse::kAccepted) out += r.pc;
     if (r.keep > 0) {

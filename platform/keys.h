@@ -58,7 +58,11 @@ struct KeyParseResult {
 // description) are tried before the built-in ones. With more_may_come false
 // nothing is left waiting: a lone ESC is the Escape key and an unfinished
 // sequence is dropped.
-KeyParseResult ParseKeyBytes(std::string_view input, std::span<const KeySequence> extra, bool more_may_come);
+// A terminal outside UTF-8 types the letters of its charset as single
+// bytes from A0h: eight_bit, where given, holds the code page 437 byte of
+// each (0 for none), and UTF-8 is not decoded.
+KeyParseResult ParseKeyBytes(std::string_view input, std::span<const KeySequence> extra, bool more_may_come,
+                             const uint8_t* eight_bit = nullptr);
 
 // The decoder over time: bytes held back while a sequence may still go on,
 // decided when the escape delay has passed since the last byte.
@@ -67,6 +71,7 @@ struct KeyDecoder {
   unsigned escape_delay_ms = 25;
   std::string pending;
   uint64_t last_byte_ms = 0;
+  const uint8_t* eight_bit = nullptr;  // 256 entries, outside UTF-8 (see ParseKeyBytes)
 };
 
 // Feeds bytes that arrived at now_ms; appends the finished keys' PC bytes to out.

@@ -80,3 +80,14 @@ void BuildNarrowGlyphs(std::string_view codeset, CharsetKind kind, std::string_v
     if (out[s.cp437].byte == kCp437Ascii[s.cp437])
       if (char c = ng_Acs(acsc, s.vt100)) out[s.cp437] = NarrowGlyph{c, true};
 }
+
+void NarrowKeyBytes(const NarrowGlyph glyphs[256], uint8_t keys[256]) {
+  for (int k = 0; k < 256; ++k) keys[k] = 0;
+  // Downwards, so that of two bytes with one letter (ß and the Greek beta)
+  // the lower wins; the symbols below 80h stand for control bytes and are
+  // never typed.
+  for (int b = 255; b >= 0x80; --b) {
+    const auto sent = static_cast<uint8_t>(glyphs[b].byte);
+    if (!glyphs[b].acs && sent >= 0xA0) keys[sent] = static_cast<uint8_t>(b);
+  }
+}

@@ -21,3 +21,7 @@ extern const char kCp437Ascii[256];
 // The bytes for a charset named as nl_langinfo names it ("ISO-8859-1") of
 // the kind given, and the terminal's acsc pairs (empty: no line-drawing set).
 void BuildNarrowGlyphs(std::string_view codeset, CharsetKind kind, std::string_view acsc, NarrowGlyph out[256]);
+
+// The way back for the keyboard: the code page 437 byte of each byte from
+// A0h that such a terminal types (the letters it is sent), 0 for the others.
+void NarrowKeyBytes(const NarrowGlyph glyphs[256], uint8_t keys[256]);

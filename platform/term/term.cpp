@@ -68,6 +68,12 @@ int TermStart() {
 
   if (g_term.caps.colours == ColourModel::kMonochrome) g_machine.equipment_word = kMonochromeEquipment;
   CapsKeyRows(g_term.decoder.extra);
+  if (!g_term.caps.utf8) {
+    // Outside UTF-8 the letters typed are the charset's bytes: the same
+    // ones the screen sends for them, from A0h (none in ASCII).
+    NarrowKeyBytes(g_term.caps.narrow, g_term.eight_bit_keys);
+    g_term.decoder.eight_bit = g_term.eight_bit_keys;
+  }
   g_term.decoder.escape_delay_ms = trm_EscapeDelay();
 
   if (!TtySaveModes())

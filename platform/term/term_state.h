@@ -32,6 +32,7 @@ struct TermState {
   uint64_t last_present_ms;
   bool present_skipped;  // an update of long work was skipped for the rate
   KeyDecoder decoder;
+  uint8_t eight_bit_keys[256];  // outside UTF-8: typed byte -> code page 437 byte, 0 for none
   KeyBuffer keyboard;  // decoded keys not yet read (platform/key_buffer.h)
   bool tone_on;
   uint64_t last_bell_ms;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/keys.h"
+
 namespace {
 
 // xterm's pairs: every VT100 line-drawing character as itself.
@@ -70,6 +72,32 @@ TEST(NarrowGlyphs, EachCharsetAndLineDrawingSet) {
       }
     }
   }
+}
+
+// Typed in an ISO-8859-1 terminal, the letters come as its bytes and are
+// read as the code page 437 bytes the screen shows them with.
+TEST(NarrowGlyphs, LettersTypedInTheCharsetAreReadBack) {
+  NarrowGlyph g[256];
+  BuildNarrowGlyphs("ISO-8859-1", CharsetKind::kEightBit, kXtermAcsc, g);
+  uint8_t keys[256];
+  NarrowKeyBytes(g, keys);
+  EXPECT_EQ(keys[0xE4], 0x84);  // ä
+  EXPECT_EQ(keys[0xD6], 0x99);  // Ö
+  EXPECT_EQ(keys[0xDF], 0xE1);  // ß
+  EXPECT_EQ(keys[0xB0], 0xF8);  // °
+  EXPECT_EQ(keys[0xC3], 0);     // Ã: code page 437 has none
+  KeyParseResult r = ParseKeyBytes("\xf6", {}, false, keys);
+  EXPECT_EQ(r.result, KeyParse::kAccepted);
+  EXPECT_EQ(r.pc, "\x94");
+  // Not taken for the start of UTF-8, which would swallow the next key.
+  r = ParseKeyBytes("\xe4x", {}, true, keys);
+  EXPECT_EQ(r.result, KeyParse::kAccepted);
+  EXPECT_EQ(r.length, 1u);
+  EXPECT_EQ(ParseKeyBytes("\xc3", {}, false, keys).result, KeyParse::kRejected);
+  // In ASCII nothing from 80h is a letter.
+  BuildNarrowGlyphs("ANSI_X3.4-1968", CharsetKind::kAscii, kXtermAcsc, g);
+  NarrowKeyBytes(g, keys);
+  for (int b = 0x80; b < 256; ++b) EXPECT_EQ(keys[b], 0) << b;
 }
 
 }  // namespace
