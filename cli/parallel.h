@@ -49,12 +49,23 @@ void InIssueOrder(std::size_t n, Work work, Emit emit) {
     bool Filled() const { return result.has_value() || error != nullptr; }
   };
   std::vector<Slot> slots(window);
+  // The writer is woken for a run of results, not for each: over many small
+  // issues, waking it for every one costs more than reading the issue.
+  const std::size_t run = std::min<std::size_t>(8, window / 2);
   std::mutex m;
   std::condition_variable ready, room;
   std::size_t next = 0, written = 0;
   std::size_t workers_waiting = 0;  // for room: woken only then
-  bool main_waiting = false;        // for slot `written`
+  bool main_waiting = false;        // for a run from slot `written`
   bool stopped = false;             // the caller leaves: take no more issues
+  // Under m: whether the results from `written` on are there for the
+  // writer, a run of them or all that are left.
+  auto run_ready = [&] {
+    const std::size_t want = std::min(run, n - written);
+    for (std::size_t k = 0; k < want; ++k)
+      if (!slots[(written + k) % window].Filled()) return false;
+    return true;
+  };
   auto worker = [&] {
     for (;;) {
       std::size_t i;
@@ -80,7 +91,7 @@ void InIssueOrder(std::size_t n, Work work, Emit emit) {
       {
         std::lock_guard lock(m);
         slots[i % window] = std::move(s);
-        wake = main_waiting && i == written;
+        wake = main_waiting && i >= written && i < written + run && run_ready();
       }
       if (wake) ready.notify_one();
     }
@@ -115,21 +126,34 @@ void InIssueOrder(std::size_t n, Work work, Emit emit) {
     for (std::size_t i = 0; i < n; ++i) emit(i, work(i));
     return;
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    Slot s;
-    bool wake = false;
+  // Every result there from `written` on is taken at once; their slots
+  // come free when they have been written, so that no more than a window
+  // of results is ever made ahead of the writer.
+  std::vector<Slot> taken;
+  taken.reserve(window);
+  for (std::size_t i = 0; i < n;) {
+    taken.clear();
     {
       std::unique_lock lock(m);
       main_waiting = true;
-      ready.wait(lock, [&] { return slots[i % window].Filled(); });
+      ready.wait(lock, run_ready);
       main_waiting = false;
-      s = std::move(slots[i % window]);
-      slots[i % window] = Slot{};
-      ++written;
+      for (std::size_t k = written; k < n && k < written + window && slots[k % window].Filled(); ++k) {
+        taken.push_back(std::move(slots[k % window]));
+        slots[k % window] = Slot{};
+      }
+    }
+    for (Slot& s : taken) {
+      if (s.error) std::rethrow_exception(s.error);
+      emit(i, std::move(*s.result));
+      ++i;
+    }
+    bool wake = false;
+    {
+      std::lock_guard lock(m);
+      written = i;
       wake = workers_waiting > 0;
     }
-    if (wake) room.notify_one();  // one slot came free
-    if (s.error) std::rethrow_exception(s.error);
-    emit(i, std::move(*s.result));
+    if (wake) room.notify_all();  // slots came free
   }
 }

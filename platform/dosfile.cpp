@@ -84,8 +84,9 @@ void dos_Take(DosFile* f, int fd, std::string host) {
   f->name = std::move(host);
 }
 
-// Opens host (a host name already) for reading as a regular file, back in
-// blocking mode; touches no state of this file.
+// Opens host (a host name already) for reading as a regular file; touches
+// no state of this file. O_NONBLOCK stays set: on a regular file it changes
+// nothing, so the two calls that would take it off again are spared.
 int dos_OpenRegular(const std::string& host, int* fd_out, uint64_t* size, int* host_error, unsigned* type = nullptr) {
   *fd_out = -1;
   *host_error = 0;
@@ -108,8 +109,6 @@ int dos_OpenRegular(const std::string& host, int* fd_out, uint64_t* size, int* h
     close(fd);
     return kDosAccessDenied;
   }
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   *fd_out = fd;
   *size = static_cast<uint64_t>(st.st_size);
   return kDosOk;
@@ -208,7 +207,17 @@ int DosOpenRead(std::string_view name, DosFile* f) {
 int HostOpenRegular(std::string_view name, int* fd, uint64_t* size, HostWhy* why) {
   int host_error = 0;
   unsigned type = 0;
-  const int err = dos_OpenRegular(DosHostName(name), fd, size, &host_error, &type);
+  // The name as given first: it is the one DosHostName would give whenever
+  // it exists, and the directory is searched only when it does not.
+  const std::string exact(name);
+  int err = dos_OpenRegular(exact, fd, size, &host_error, &type);
+  if (err != kDosOk && host_error == ENOENT) {
+    const std::string host = DosHostName(name);
+    if (host != exact) {
+      type = 0;
+      err = dos_OpenRegular(host, fd, size, &host_error, &type);
+    }
+  }
   if (why != nullptr) *why = {host_error, type};
   return err;
 }

@@ -89,6 +89,10 @@ int ReadFilePieceAt(FilePieces& f, uint64_t at, void* buf, std::size_t n, std::s
     }
     if (r == 0) break;
     *got += static_cast<std::size_t>(r);
+    // At the size the file had when it was opened: no read more to learn
+    // that it ends there. (A file that says it is empty, as /proc's do, is
+    // read until a read says so.)
+    if (f.size > 0 && at + *got >= f.size) break;
   }
   return kDosOk;
 }

@@ -53,5 +53,6 @@ int OpenFilePieces(std::string_view name, FilePieces* f);
 // The next up to n bytes; *got is less only at the end of the file.
 int ReadFilePiece(FilePieces& f, void* buf, std::size_t n, std::size_t* got);
 // Up to n bytes from byte `at` on, wherever the file stands; *got is less
-// only at the end of the file.
+// only at the end of the file (the size it had when it was opened, unless
+// that was 0).
 int ReadFilePieceAt(FilePieces& f, uint64_t at, void* buf, std::size_t n, std::size_t* got);

@@ -48,7 +48,12 @@ void ht_Enter(ht_Walk& w, const std::string& start, const std::string& rel) {
     if (n == "." || n == "..") continue;
     const std::string path = dir + "/" + e->d_name;
     struct stat st {};
-    const bool ok = stat(path.c_str(), &st) == 0;  // a link counts as what it leads to
+    // A link counts as what it leads to; a plain file or directory is known
+    // from the directory itself, without a stat.
+    bool ok = true;
+    if (e->d_type == DT_REG) st.st_mode = S_IFREG;
+    else if (e->d_type == DT_DIR) st.st_mode = S_IFDIR;
+    else ok = stat(path.c_str(), &st) == 0;
     const int error = ok ? 0 : errno;
     if (ok && S_ISDIR(st.st_mode) && w.recursive) subdirs.push_back(rel + e->d_name + "/");
     if (DosPatternMatch(w.pattern, n))
