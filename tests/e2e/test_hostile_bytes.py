@@ -226,6 +226,46 @@ def test_paths_are_the_hosts_bytes(args):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def test_letters_typed_in_latin1(args):
+    """E-WIRLO under an ISO-8859-1 locale: an ö typed as its byte F6h comes
+    back in the search field as the same byte (the pane's raw bytes), and
+    nothing the program sends is from 80h to 9Fh."""
+    work = tempfile.mkdtemp(prefix="wirlo-e2e-latin1-")
+    try:
+        latin1 = latin1_locale(work)
+        if latin1 is None:
+            print("note: no localedef or de_DE locale source; left out")
+            return
+        env = {k: latin1[k] for k in ("LOCPATH", "LC_ALL")}
+        with Pane([args.multi, "1997-01"], env=env,
+                  files=tmuxdrive.sample_files(args.source, ["1997-01.DBF", "1997-01.DBT"])) as p:
+            raw = os.path.join(p.dir, "raw")
+            p.tmux("pipe-pane", "-t", "w", "-o", "cat >> '%s'" % raw)
+            tmuxdrive.to_multi_contents(p)
+            tmuxdrive.open_list(p)
+            p.type("s")
+            p.wait_for("Eine kleine Anmerkung")
+            p.keys("Enter")
+            p.wait_for(" Suchkriterien ")
+
+            def got():
+                with open(raw, "rb") as f:
+                    return f.read()
+            # The hint's last row, then the field waiting for the pseudonym:
+            # the ö of the hint's words is in the bytes before the count.
+            last_hint = b"Suchen Sie  kein  bestimmtes Pseudo"
+            p.wait_until(lambda: last_hint in got() and b"_" * 15 in got()[got().rindex(last_hint):], 30,
+                         "the pseudonym field in the pane's bytes")
+            before = got().count(b"\xf6")
+            p.tmux("send-keys", "-t", "w", "-H", "f6")
+            p.wait_until(lambda: got().count(b"\xf6") > before, 30, "the typed letter back")
+            p.keys("Escape")
+            sent = open(raw, "rb").read()
+            assert not any(0x80 <= b < 0xA0 for b in sent), [hex(b) for b in sent if 0x80 <= b < 0xA0][:5]
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 if __name__ == "__main__":
     tmuxdrive.run([test_hostile_argument_in_the_readers, test_directory_of_hostile_names_under_r, test_hostile_post,
-                   test_paths_are_the_hosts_bytes])
+                   test_paths_are_the_hosts_bytes, test_letters_typed_in_latin1])
