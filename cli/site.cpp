@@ -8,11 +8,11 @@
 #include <string>
 
 #include "cli/cli.h"
-#include "cli/parallel.h"
 #include "cli/site.h"
 #include "cli/text_out.h"
 #include "issue/post_lookup.h"
 #include "issue/post_names.h"
+#include "issue/prepare_text.h"
 #include "platform/site_tree.h"
 
 namespace {
@@ -55,6 +55,48 @@ std::vector<SitePost> SiteAnswers(const SiteArchive& s, SitePost p) {
   return found;
 }
 
+std::span<const uint8_t> SiteMemo(const SiteArchive& s) { return s.memo.bytes(); }
+
+bool SiteLines(SiteArchive& s, SitePost p, std::vector<std::string>* lines, std::string* problem) {
+  const PostHeader& h = s.Header(p);
+  if (p.issue == s.memo_issue) {
+    *lines = PostLines(s.memo.bytes(), h);
+    return true;
+  }
+  // What PostTextBytes takes of the whole file, read alone: from the
+  // post's first block on, block_count blocks, or for 0 on to the block
+  // with the end-of-text byte.
+  const ArchiveIssue& is = s.Issue(p);
+  if (s.text_issue != p.issue) {
+    DosClose(s.text_file);
+    s.text_issue = -1;
+    if (int err = DosOpenRead(is.dbt_path, &s.text_file)) {
+      *problem = FileProblem(is.dbt_path, err);
+      return false;
+    }
+    s.text_issue = p.issue;
+  }
+  std::string bytes;
+  uint32_t got = kMemoBlockSize;
+  if (int err = DosSeek(s.text_file, uint32_t{h.memo_block} * kMemoBlockSize)) {
+    *problem = FileProblem(is.dbt_path, err);
+    return false;
+  }
+  for (uint32_t block = 0; got == kMemoBlockSize && (h.block_count == 0 || block < h.block_count); ++block) {
+    char buf[kMemoBlockSize];
+    if (int err = DosRead(s.text_file, buf, kMemoBlockSize, &got)) {
+      *problem = FileProblem(is.dbt_path, err);
+      return false;
+    }
+    bytes.append(buf, got);
+    if (h.block_count == 0 && std::string_view(buf, got).find('\x1A') != std::string_view::npos) break;
+  }
+  PostHeader from_start = h;
+  from_start.memo_block = 0;
+  *lines = PostLines({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, from_start);
+  return true;
+}
+
 int RunSite(CliRun& run) {
   const Archive a = OpenArchive(run);
   CliOptions issue_args = run.o;
@@ -67,17 +109,15 @@ int RunSite(CliRun& run) {
   s.a = &a;
   s.loaded.resize(a.issues.size());
   s.ok.assign(a.issues.size(), 0);
-  InIssueOrder<std::string>(
-      chosen.size(),
-      [&](std::size_t k) {
-        const auto i = static_cast<std::size_t>(chosen[k]);
-        std::string problem;
-        s.ok[i] = LoadIssue(a.issues[i], {.memo = true, .dates = true}, &s.loaded[i], &problem) ? 1 : 0;
-        return problem;
-      },
-      [&](std::size_t, const std::string& problem) {
-        if (!problem.empty()) run.Problem(problem + ": left out of the site");
-      });
+  // One issue after the other: the site is written on one thread anyway,
+  // and a reading thread for each issue would keep a buffer of its own.
+  for (int k : chosen) {
+    const auto i = static_cast<std::size_t>(k);
+    std::string problem;
+    s.ok[i] = LoadIssue(a.issues[i], {.dates = true}, &s.loaded[i], &problem);
+    s.loaded[i].order = PostOrderWork{};  // the sort's buffers are done with
+    if (!s.ok[i]) run.Problem(problem + ": left out of the site");
+  }
   for (int k : chosen)
     if (s.ok[static_cast<std::size_t>(k)]) s.taken.push_back(k);
   // The chains of the whole archive: a post's answers may lie in issues not
@@ -114,11 +154,24 @@ int RunSite(CliRun& run) {
 
   SiteSearch* search = NewSiteSearch(put);
   std::map<std::string, std::vector<SitePost>> persons;
+  LoadedIssue reading;
   for (int k : s.taken) {
     if (!ok) break;
     const LoadedIssue& l = s.loaded[static_cast<std::size_t>(k)];
     const std::string dir = SiteSlug(a.issues[static_cast<std::size_t>(k)].label);
     SiteSearchIssue(search, a.issues[static_cast<std::size_t>(k)].label);
+    const ArchiveIssue& is = a.issues[static_cast<std::size_t>(k)];
+    // The memo file as far as the issue's posts reach, as every command
+    // reads it (the table is read again with it, and is the same).
+    s.memo_issue = -1;
+    std::swap(reading.memo, s.memo);
+    if (!LoadIssue(is, {.memo = true}, &reading, &problem)) {
+      run.Problem(problem);
+      ok = false;
+      break;
+    }
+    std::swap(reading.memo, s.memo);
+    s.memo_issue = k;
     put(dir + "/index.html", SiteIssuePage(s, k));
     std::map<uint16_t, std::vector<uint16_t>> categories;
     for (std::size_t i = 0; i < l.table.size(); ++i) categories[l.table[i].h.category].push_back(static_cast<uint16_t>(i));
@@ -136,14 +189,14 @@ int RunSite(CliRun& run) {
         links.answers = SiteAnswers(s, p);
         links.root = threads[thread_of[si_Chain(s, p)]].front().first;
         persons[SitePersonKey(h)].push_back(p);
-        const std::vector<std::string> lines = PostLines(s.Memo(p), h);
+        const std::vector<std::string> lines = PostLines(s.memo.bytes(), h);
         put(SitePostPath(s, p), SitePostPage(s, p, lines, links));
       }
     }
     // The search finds posts in the order of the post list: by table.
     for (std::size_t i = 0; i < l.table.size(); ++i) {
       const SitePost p{k, static_cast<uint16_t>(i)};
-      SiteSearchAdd(search, s, p, PostLines(s.Memo(p), s.Header(p)));
+      SiteSearchAdd(search, s, p, PostLines(s.memo.bytes(), s.Header(p)));
     }
   }
   for (const std::vector<std::pair<SitePost, int>>& thread : threads) {
@@ -154,13 +207,22 @@ int RunSite(CliRun& run) {
     SitePost up;
     if (ChainIsAnswer(s.chains, si_Chain(s, root)) && !SiteReferenced(s, root, &up))
       missing = ArchiveReferenceLabel(s.Header(root));
-    put(SiteThreadPath(s, root), SiteThreadPage(s, root, missing, thread));
+    std::vector<std::vector<std::string>> lines(thread.size());
+    for (std::size_t j = 0; j < thread.size() && ok; ++j)
+      if (!SiteLines(s, thread[j].first, &lines[j], &problem)) {
+        run.Problem(problem);
+        ok = false;
+      }
+    if (ok) put(SiteThreadPath(s, root), SiteThreadPage(s, root, missing, thread, lines));
   }
   for (auto& [key, posts] : persons) {
     if (!ok) break;
     std::sort(posts.begin(), posts.end());
     put(SitePersonPath(key), SitePersonPage(s, key, posts));
   }
+  s.memo_issue = -1;
+  s.memo = FileBytes{};
+  DosClose(s.text_file);
   if (ok) SiteSearchFinish(search);
   DeleteSiteSearch(search);
   if (!ok) return kCliError;

@@ -15,6 +15,8 @@
 #include "cli/archive.h"
 #include "cli/chain.h"
 #include "issue/post_header.h"
+#include "platform/dosfile.h"
+#include "platform/file_bytes.h"
 
 // A post of the site: an archive issue and the post's index in its table.
 struct SitePost {
@@ -27,7 +29,7 @@ struct SitePost {
 struct SiteArchive {
   const Archive* a = nullptr;
   std::vector<int> taken;            // archive issues on the site, in issue order
-  std::vector<LoadedIssue> loaded;   // by archive issue, with memo and dates
+  std::vector<LoadedIssue> loaded;   // by archive issue, with dates
   std::vector<char> ok;              // by archive issue: read and on the site
   ChainModel chains;                 // of the whole archive
 
@@ -37,10 +39,22 @@ struct SiteArchive {
   const ArchiveIssue& Issue(SitePost p) const { return a->issues[static_cast<std::size_t>(p.issue)]; }
   const std::string& IssueName(SitePost p) const { return Issue(p).name; }
   const std::string& Date(SitePost p) const;
-  std::span<const uint8_t> Memo(SitePost p) const {
-    return loaded[static_cast<std::size_t>(p.issue)].memo.bytes();
-  }
+  // The memo file of one issue at a time is in memory: that of the issue
+  // whose pages are being written. Texts of other issues (a thread's) are
+  // read from their files post by post, so memory does not grow with the
+  // archive.
+  int memo_issue = -1;
+  FileBytes memo;
+  DosFile text_file;  // the memo file read post by post, of text_issue
+  int text_issue = -1;
 };
+
+// The lines of a post as the viewer shows them (PostLines), from the memo
+// file in memory or read from its file; false with *problem when that
+// cannot be read.
+bool SiteLines(SiteArchive& s, SitePost p, std::vector<std::string>* lines, std::string* problem);
+// The memo bytes in memory for posts of the issue whose pages are written.
+std::span<const uint8_t> SiteMemo(const SiteArchive& s);
 
 // The post an answer refers to, when the site has it.
 bool SiteReferenced(const SiteArchive& s, SitePost p, SitePost* out);
@@ -101,7 +115,8 @@ std::string SitePostPage(const SiteArchive& s, SitePost p, const std::vector<std
 // tree: the chain's posts in reading order with their depth; missing: the
 // label the root answers when that post is not on the site.
 std::string SiteThreadPage(const SiteArchive& s, SitePost root, const std::string& missing,
-                           const std::vector<std::pair<SitePost, int>>& tree);
+                           const std::vector<std::pair<SitePost, int>>& tree,
+                           const std::vector<std::vector<std::string>>& lines);
 std::string SitePersonPage(const SiteArchive& s, const std::string& key, const std::vector<SitePost>& posts);
 std::string SiteSearchPage(const SiteArchive& s);
 

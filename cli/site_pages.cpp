@@ -372,7 +372,8 @@ std::string SitePostPage(const SiteArchive& s, SitePost p, const std::vector<std
 }
 
 std::string SiteThreadPage(const SiteArchive& s, SitePost root, const std::string& missing,
-                           const std::vector<std::pair<SitePost, int>>& tree) {
+                           const std::vector<std::pair<SitePost, int>>& tree,
+                           const std::vector<std::vector<std::string>>& lines) {
   const PostHeader& rh = s.Header(root);
   const std::string title = "Thread " + sp_Label(s, root);
   std::string h = sp_Start(title, 1, {{"Archiv", "../index.html"}, {title, ""}});
@@ -380,13 +381,14 @@ std::string SiteThreadPage(const SiteArchive& s, SitePost root, const std::strin
        (tree.size() == 1 ? " Beitrag" : " Beiträge") + " in Lesefolge.";
   if (!missing.empty()) h += " Er antwortet auf " + HtmlGlyphs(missing) + ", das nicht im Archiv ist.";
   h += "</p>\n<ol class=\"thread\">\n";
-  for (const auto& [p, depth] : tree) {
+  for (std::size_t k = 0; k < tree.size(); ++k) {
+    const auto& [p, depth] = tree[k];
     const PostHeader& ph = s.Header(p);
     const std::string id = "b" + SiteSlug(ArchiveLabel(s.Issue(p), ph));  // an id begins with a letter
     h += "<li class=\"d" + std::to_string(std::min(depth, 12)) + "\" id=\"" + id + "\">\n<article>\n<h2>";
     h += "<span class=\"depth\">Ebene " + std::to_string(depth) + ":</span> " +
          sp_Link("../" + SitePostPath(s, p), sp_Label(s, p)) + " " + sp_Pseudonym(ph) + ": " + sp_Topic(ph) + "</h2>\n";
-    h += "<pre class=\"screen\">" + sp_Lines(PostLines(s.Memo(p), ph)) + "</pre>\n</article>\n</li>\n";
+    h += "<pre class=\"screen\">" + sp_Lines(lines[k]) + "</pre>\n</article>\n</li>\n";
   }
   h += "</ol>\n";
   return h + sp_End(kListKeys);

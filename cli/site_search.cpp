@@ -59,6 +59,24 @@ std::string ss_Hex(std::string_view bytes) {
   return out;
 }
 
+// The posts that hold a word, in order, as the differences from one to the
+// next in seven-bit groups: about a byte a post for a common word.
+struct ss_Posts {
+  std::string deltas;
+  uint32_t last = 0, count = 0;
+
+  void Add(uint32_t doc) {
+    if (count > 0 && doc == last) return;
+    for (uint32_t d = doc - last;; d >>= 7) {
+      deltas += static_cast<char>((d & 0x7F) | (d >= 0x80 ? 0x80 : 0));
+      if (d < 0x80) break;
+    }
+    last = doc;
+    ++count;
+  }
+};
+using ss_Word = std::pair<const std::string, ss_Posts>;
+
 }  // namespace
 
 struct SiteSearch {
@@ -66,7 +84,7 @@ struct SiteSearch {
   bool ok = true;
   std::vector<std::pair<std::string, uint32_t>> issues;  // name, first post
   uint32_t docs = 0;
-  std::unordered_map<std::string, std::vector<uint32_t>> words;  // folded code page 437 -> posts
+  std::unordered_map<std::string, ss_Posts> words;  // folded code page 437 -> posts
   std::string meta, text;                                        // the pieces being filled
   std::string types;
   std::vector<uint32_t> person_of;
@@ -87,33 +105,38 @@ struct SiteSearch {
     text.clear();
   }
   // The words of [from, to) of the sorted list, all beginning with prefix.
-  void Pieces(const std::vector<const std::pair<const std::string, std::vector<uint32_t>>*>& sorted, std::size_t from,
-              std::size_t to, const std::string& prefix);
+  void Pieces(const std::vector<const ss_Word*>& sorted, std::size_t from, std::size_t to, const std::string& prefix);
 };
 
 namespace {
 
-std::string ss_Postings(const std::vector<uint32_t>& docs) {
+std::string ss_Postings(const ss_Posts& p) {
   std::string s = "[";
-  uint32_t last = 0;
-  for (std::size_t i = 0; i < docs.size(); ++i) {
-    if (i > 0) s += ',';
-    s += std::to_string(docs[i] - last);
-    last = docs[i];
+  uint32_t d = 0;
+  int shift = 0;
+  for (char ch : p.deltas) {
+    const auto c = static_cast<uint8_t>(ch);
+    d |= uint32_t{c & 0x7Fu} << shift;
+    shift += 7;
+    if (c & 0x80) continue;
+    if (s.size() > 1) s += ',';
+    s += std::to_string(d);
+    d = 0;
+    shift = 0;
   }
   return s + "]";
 }
 
-std::string ss_Entry(const std::pair<const std::string, std::vector<uint32_t>>& w) {
+std::string ss_Entry(const ss_Word& w) {
   return ss_Json(w.first) + ":" + ss_Postings(w.second);
 }
 
 }  // namespace
 
-void SiteSearch::Pieces(const std::vector<const std::pair<const std::string, std::vector<uint32_t>>*>& sorted,
-                        std::size_t from, std::size_t to, const std::string& prefix) {
+void SiteSearch::Pieces(const std::vector<const ss_Word*>& sorted, std::size_t from, std::size_t to,
+                        const std::string& prefix) {
   std::size_t bytes = 0;
-  for (std::size_t i = from; i < to && bytes <= kWordPieceBytes; ++i) bytes += sorted[i]->first.size() + 4 + 3 * sorted[i]->second.size();
+  for (std::size_t i = from; i < to && bytes <= kWordPieceBytes; ++i) bytes += sorted[i]->first.size() + 4 + 2 * sorted[i]->second.deltas.size() + sorted[i]->second.count;
   std::string body;
   auto emit = [&] {
     if (body.empty()) return;
@@ -183,7 +206,7 @@ void SiteSearchAdd(SiteSearch* x, const SiteArchive& s, SitePost p, const std::v
 
   // The words of the text the search looks at: the blocks from memo_block
   // on, block_count of them (two for 0), up to the end-of-text byte.
-  const std::span<const uint8_t> memo = s.Memo(p);
+  const std::span<const uint8_t> memo = SiteMemo(s);
   const std::size_t start = std::size_t{h.memo_block} * 512;
   if (start >= memo.size()) return;
   const std::size_t len = std::min(memo.size() - start, std::size_t{h.block_count == 0 ? 2u : h.block_count} * 512);
@@ -198,8 +221,7 @@ void SiteSearchAdd(SiteSearch* x, const SiteArchive& s, SitePost p, const std::v
     }
     std::size_t j = i;
     while (j < folded.size() && ss_WordByte(static_cast<uint8_t>(folded[j]))) ++j;
-    std::vector<uint32_t>& docs = x->words[folded.substr(i, j - i)];
-    if (docs.empty() || docs.back() != doc) docs.push_back(doc);
+    x->words[folded.substr(i, j - i)].Add(doc);
     i = j;
   }
 }
@@ -209,7 +231,7 @@ bool SiteSearchFinish(SiteSearch* x) {
     x->FlushMeta((x->docs - 1) / kMetaPiece);
     x->FlushText((x->docs - 1) / kTextPiece);
   }
-  std::vector<const std::pair<const std::string, std::vector<uint32_t>>*> sorted;
+  std::vector<const ss_Word*> sorted;
   sorted.reserve(x->words.size());
   for (const auto& w : x->words) sorted.push_back(&w);
   std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });

@@ -140,7 +140,7 @@ bool st_MakeDirs(SiteTree* t, std::string_view rel, std::string* problem) {
 }
 
 // Counts the files of the old tree that the new one does not hold.
-int st_CountGone(const std::string& root, const std::string& sub, const std::set<std::string>& files) {
+int st_CountGone(const std::string& root, const std::string& sub, const std::string& now) {
   int n = 0;
   DIR* d = opendir((root + "/" + sub).c_str());
   if (d == nullptr) return 0;
@@ -149,8 +149,8 @@ int st_CountGone(const std::string& root, const std::string& sub, const std::set
     const std::string rel = sub.empty() ? e->d_name : sub + "/" + e->d_name;
     struct stat st {};
     if (lstat((root + "/" + rel).c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) n += st_CountGone(root, rel, files);
-    else if (files.count(rel) == 0) ++n;
+    if (S_ISDIR(st.st_mode)) n += st_CountGone(root, rel, now);
+    else if (lstat((now + "/" + rel).c_str(), &st) != 0) ++n;
   }
   closedir(d);
   return n;
@@ -212,7 +212,6 @@ bool SiteTreeBegin(const std::string& dir, SiteTree* t, std::string* problem) {
 bool SiteTreePut(SiteTree* t, std::string_view rel, std::string_view bytes, std::string* problem) {
   if (!st_MakeDirs(t, rel, problem)) return false;
   const std::string r(rel);
-  t->files.insert(r);
   const std::string path = t->build_dir + "/" + r;
   if (t->old_exists) {
     const std::string old = t->final_dir + "/" + r;
@@ -237,7 +236,7 @@ bool SiteTreePut(SiteTree* t, std::string_view rel, std::string_view bytes, std:
 }
 
 bool SiteTreeFinish(SiteTree* t, std::string* problem) {
-  if (t->old_exists) t->removed = static_cast<uint32_t>(st_CountGone(t->final_dir, "", t->files));
+  if (t->old_exists) t->removed = static_cast<uint32_t>(st_CountGone(t->final_dir, "", t->build_dir));
   if (t->old_exists) {
     // One step where the file system can: the old tree takes the hidden
     // name as the new one takes its place. Elsewhere two renames.

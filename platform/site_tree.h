@@ -21,7 +21,6 @@ struct SiteTree {
   std::string build_dir;  // the hidden tree being written
   bool old_exists = false;
   std::set<std::string> dirs;   // directories made in the new tree
-  std::set<std::string> files;  // files put into the new tree
   uint32_t written = 0, kept = 0, removed = 0;
   bool finished = false;
 
