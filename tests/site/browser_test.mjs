@@ -86,7 +86,7 @@ function fold(s) {
   return s.replace(/[a-z\u00E4\u00F6\u00FC]/g, (c) => ({ "\u00E4": "\u00C4", "\u00F6": "\u00D6", "\u00FC": "\u00DC" })[c] || c.toUpperCase());
 }
 function grepLabels(word, prefix) {
-  if (hasWordOption && !prefix) return run(["grep", "-w", "-i", "-l", word]).split("\n").filter(Boolean);
+  if (hasWordOption && !prefix) return runStatus(["grep", "-w", "-i", "-l", word]).out.split("\n").filter(Boolean);
   // Today's grep finds the word anywhere: its lines (-n) tell which posts
   // hold it as a word of its own, or as a word's beginning.
   const r = runStatus(["grep", "-i", "-n", word]);
@@ -127,7 +127,12 @@ async function checkBase(base, kind) {
   for (const label of ["1997-01-1000-001", "1997-03-1000-015", "1997-02-2120-004", "1997-01-9000-001", "1997-03-9000-006"]) {
     await page.goto(at(postPath(label)));
     const text = await page.locator("pre.screen").innerText();
-    equal(text.replace(/\n*$/, ""), run(["show", label]).replace(/\n*$/, ""), `${kind}: ${label} shows wirlo show's lines`);
+    // The page heads the lines with the viewer's header row, wirlo show
+    // with its mail header and an empty line; the lines are the same.
+    const shown = run(["show", label]);
+    check(text.startsWith(label + "  "), `${kind}: ${label}'s screen begins with the viewer's header row`);
+    equal(text.slice(text.indexOf("\n") + 1).replace(/\n*$/, ""), shown.slice(shown.indexOf("\n\n") + 2).replace(/\n*$/, ""),
+          `${kind}: ${label} shows wirlo show's lines`);
   }
 
   // < twice, back through two issues to the question; > from there; the
