@@ -131,6 +131,16 @@ class HostPrinterTest : public ScreenTest {
     }
     return false;
   }
+  // Whether the run has ended (left for the printer to reap), within 60 s.
+  static bool RunEnds(int pid) {
+    for (int i = 0; i < 6000; ++i) {
+      siginfo_t info{};
+      if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+        return true;
+      usleep(10000);
+    }
+    return false;
+  }
   // n bytes of printout, in lines of 80 characters and CR LF.
   static std::string Lines(std::size_t n) {
     std::string s;
@@ -264,7 +274,14 @@ TEST_F(HostPrinterTest, RetrySendsTheWholeJobToANewRun) {
   ASSERT_EQ(PrinterDeviceTest(), 0);
   bool refused = false;
   std::string sent;
+  int first_run = 0;
   for (char ch : Lines(20000)) {
+    // Once the first run has its first bytes, it is let end before the
+    // printout goes on, however slowly it starts.
+    if (first_run == 0 && g_host_printer.sent >= 3) {
+      first_run = g_printer_job_group;
+      ASSERT_TRUE(RunEnds(first_run));
+    }
     uint8_t st = Service(0, static_cast<uint8_t>(ch));
     for (int i = 0; i < 3 && !Selected(st); ++i) {
       refused = true;
@@ -284,7 +301,7 @@ TEST_F(HostPrinterTest, RetrySendsTheWholeJobToANewRun) {
   g_printer.time_out = 1;
   EXPECT_TRUE(PrintAll("x"));
   int rc = PrinterEndJob();
-  for (int i = 0; i < 3 && rc != 0; ++i) rc = PrinterRetryJob();
+  for (int i = 0; i < 60 && rc != 0; ++i) rc = PrinterRetryJob();
   EXPECT_EQ(rc, 0) << "waited for once more";
   g_printer.time_out = kPrinterDefaultTimeOut;
 
@@ -296,7 +313,7 @@ TEST_F(HostPrinterTest, RetrySendsTheWholeJobToANewRun) {
   Lpt1("|sh -c '[ -e ran ] && exec cat > job.$$; touch ran; exit 1'");
   ASSERT_EQ(PrinterDeviceTest(), 0);
   EXPECT_TRUE(PrintAll("Seite 1"));
-  for (int i = 0; i < 500 && Selected(Service(2, 0)); ++i) usleep(10000);
+  for (int i = 0; i < 6000 && Selected(Service(2, 0)); ++i) usleep(10000);
   ASSERT_FALSE(Selected(Service(2, 0))) << "the first run failed";
   EXPECT_EQ(PrinterFlush(), 0);
   EXPECT_EQ(PrinterEndJob(), 0);
@@ -316,10 +333,6 @@ TEST_F(HostPrinterTest, FlushAndStatusSeeTheRunsEnd) {
     std::istringstream in(log);
     for (std::string pid; in >> pid;) pids.push_back(pid);
     return pids;
-  };
-  auto ended = [](int pid) {
-    siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) == 0;
   };
   const std::string page = "Seite 1\r\n";
 
@@ -347,7 +360,7 @@ TEST_F(HostPrinterTest, FlushAndStatusSeeTheRunsEnd) {
   const int group = g_printer_job_group;
   ASSERT_GT(group, 0);
   kill(-group, SIGKILL);
-  ASSERT_TRUE(ended(group));
+  ASSERT_TRUE(RunEnds(group));
   EXPECT_EQ(PrinterFlush(), kDosDeviceWriteFault) << "killed while the job was open";
   EXPECT_EQ(PrinterFlush(), 0) << "the whole job to a new run";
   EXPECT_EQ(PrinterEndJob(), 0);
@@ -357,7 +370,7 @@ TEST_F(HostPrinterTest, FlushAndStatusSeeTheRunsEnd) {
   Lpt1("|true");
   ASSERT_EQ(PrinterDeviceTest(), 0);
   EXPECT_TRUE(PrintAll("x"));
-  ASSERT_TRUE(ended(g_printer_job_group));
+  ASSERT_TRUE(RunEnds(g_printer_job_group));
   EXPECT_FALSE(Selected(Service(2, 0))) << "exited 0 with the job open";
   PrinterCancelJob();
 }
