@@ -428,16 +428,21 @@ uint8_t hpr_PrintCommand(uint8_t c) {
   HostPrinterState& h = H();
   if (h.job == HostPrinterState::kClosing) hpr_RunFailed();
   if (h.job == HostPrinterState::kIdle) h.bytes.clear();
-  if (h.job != HostPrinterState::kOpen && !hpr_StartRun()) {
+  const bool new_run = h.job != HostPrinterState::kOpen;
+  if (new_run && !hpr_StartRun()) {
     h.job = h.bytes.empty() ? HostPrinterState::kIdle : HostPrinterState::kFailed;
     return kNotTaken;
   }
-  if ((h.stalled || h.sent < h.bytes.size()) && !hpr_Flush()) return kNotTaken;
+  // What is only gathered waits for the next point of flushing; a new run
+  // of a kept job gets it at once, and so does a run that stalled.
+  if ((h.stalled || (new_run && !h.bytes.empty())) && !hpr_Flush()) return kNotTaken;
   return hpr_Take(h, c) ? kReady : kNotTaken;
 }
 
-// Waits up to the time-out for the run to end, its input closed. It went
-// through when it took every byte and exited 0.
+// Waits for the run to end, its input closed: up to the time-out after the
+// last byte it read, so a run that is still reading the end of a long job
+// is waited for as long as it goes on reading. It went through when it took
+// every byte and exited 0.
 bool hpr_AwaitRun() {
   HostPrinterState& h = H();
   if (h.fd >= 0) {
@@ -447,7 +452,11 @@ bool hpr_AwaitRun() {
   h.job = HostPrinterState::kClosing;
   int st = 0;
   bool shown = false;
+  int unread = hpr_Unread();
   for (int waited = 0; !hpr_Ended(h.pid, &st); waited += kWaitSliceMs) {
+    const int now = hpr_Unread();
+    if (now < unread) waited = 0;
+    unread = now;
     if (waited >= hpr_TimeOutMs()) return false;  // not ended in time: kept for a retry
     if (!shown) g_platform.present(kPresentWait);
     shown = true;

@@ -312,12 +312,26 @@ TEST_F(HostPrinterTest, RetrySendsTheWholeJobToANewRun) {
     if (e.path().filename().string().rfind("job.", 0) == 0) std::filesystem::remove(e.path());
   Lpt1("|sh -c '[ -e ran ] && exec cat > job.$$; touch ran; exit 1'");
   ASSERT_EQ(PrinterDeviceTest(), 0);
-  EXPECT_TRUE(PrintAll("Seite 1"));
-  for (int i = 0; i < 6000 && Selected(Service(2, 0)); ++i) usleep(10000);
+  EXPECT_TRUE(PrintAll("S"));
+  ASSERT_TRUE(RunEnds(g_printer_job_group));
+  EXPECT_TRUE(PrintAll("eite 1")) << "gathered: nothing goes to the run before a point of flushing";
   ASSERT_FALSE(Selected(Service(2, 0))) << "the first run failed";
   EXPECT_EQ(PrinterFlush(), 0);
   EXPECT_EQ(PrinterEndJob(), 0);
   EXPECT_EQ(Jobs(), (std::vector<std::string>{"Seite 1"}));
+}
+
+// The end of a job waits for a run that is still reading for as long as it
+// goes on reading: the time-out (2 s here) runs from the last byte it read.
+// This run takes a line every 0.2 s, longer than the time-out in all.
+TEST_F(HostPrinterTest, EndWaitsForARunThatIsStillReading) {
+  Lpt1("|sh -c 'n=0; while IFS= read -r l; do n=$((n+1)); sleep 0.2; done; echo $n > lines'");
+  ASSERT_EQ(PrinterDeviceTest(), 0);
+  g_printer.time_out = 2;
+  EXPECT_TRUE(PrintAll(Lines(82 * 15)));
+  EXPECT_EQ(PrinterEndJob(), 0);
+  EXPECT_EQ(dir()->Read("lines"), "15\n");
+  g_printer.time_out = kPrinterDefaultTimeOut;
 }
 
 // A flush waits until the run has read what it was sent, or has ended: a
