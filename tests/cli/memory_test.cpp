@@ -1,6 +1,6 @@
 // What wirlo costs in memory and file handles, from the kernel's counters
-// of the real program (the peak resident size of the child, as wait4
-// reports it): flat whatever the size of the archive, bounded whatever a
+// of the real program (its peak resident size, as wait4 reports it to the
+// small wirlo_peak_rss that starts it): flat whatever the size of the archive, bounded whatever a
 // file claims (sparse files of gigabytes, run under an address-space limit
 // so that a fault fails the test and not the machine), a deep chain
 // written line by line; and a limit too small for a command ends it with a
@@ -40,15 +40,18 @@ struct ChildRun {
 
 // The real wirlo with args, its output into files; address_limit (bytes,
 // 0 for none) and file_limit (open files, 0 for none) are set in the child
-// before it starts.
+// before it starts. It is started by wirlo_peak_rss, which reports how it
+// ended: a child forked from the test process itself would count the test's
+// pages into its peak.
 ChildRun RunChild(const std::vector<std::string>& args, rlim_t address_limit = 0, rlim_t file_limit = 0) {
-  std::vector<std::string> words{WIRLO_CLI_BINARY};
+  std::vector<std::string> words{WIRLO_PEAK_RSS, WIRLO_CLI_BINARY};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   const int out = open("child.out", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const int err = open("child.err", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int report = open("child.rss", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   ChildRun r;
   const pid_t pid = fork();
   if (pid == 0) {
@@ -62,24 +65,24 @@ ChildRun RunChild(const std::vector<std::string>& args, rlim_t address_limit = 0
     }
     dup2(out, 1);
     dup2(err, 2);
+    dup2(report, 3);
     execv(argv[0], argv.data());
     _exit(127);
   }
   close(out);
   close(err);
-  int status = 0;
-  rusage ru{};
-  if (pid > 0 && wait4(pid, &status, 0, &ru) == pid) {
-    if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
-    r.peak_kb = ru.ru_maxrss;
-  }
+  close(report);
   auto slurp = [](const char* name) {
     std::ifstream in(name, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
   };
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    std::istringstream line(slurp("child.rss"));
+    line >> r.status >> r.signal >> r.peak_kb;
+  }
   r.out = slurp("child.out");
   r.err = slurp("child.err");
   return r;
