@@ -4,16 +4,16 @@
 #include "cli/mail.h"
 
 #include <algorithm>
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_set>
 
 #include "cli/parallel.h"
-#include "issue/post_names.h"
 #include "issue/dbf.h"
+#include "issue/post_names.h"
 #include "platform/dosfile.h"
 #include "platform/shown_name.h"
 
@@ -23,8 +23,8 @@ namespace {
 // written take little memory, big enough that handing them out costs
 // nothing beside the messages.
 constexpr std::size_t kUnitPosts = 64;
-// Issues read ahead of the one being written, and the threads that read
-// them (an issue's table costs some hundred kilobytes).
+// Issues read ahead of the one being written (an issue's table costs some
+// hundred kilobytes).
 constexpr std::size_t kIssuesAhead = 4;
 // Steps of a walk back at most: a damaged archive's ring of thousands of
 // answers costs no more than this for each of its posts.

@@ -2,6 +2,7 @@
 // output or into a file that is written beside its place and put there
 // only when it is whole.
 #include <cstring>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -31,9 +32,9 @@ std::string ReplaceFailure(ReplaceCause cause, int host_error, int dos_error) {
 }
 
 int RunMbox(CliRun& run) {
-  // One thread writes the mailbox: four make the messages as fast as it
-  // writes them, and the reading of the issues costs memory a thread.
-  const IssueThreads few(4);
+  // The chains are read on four threads: each holds a whole .DBF while it
+  // reads it, and more only cost memory.
+  std::optional<IssueThreads> threads(4);
   const Archive a = OpenArchive(run);
   ChainModel m;
   LoadChains(a, &m, [&](const std::string& problem) { run.Problem(problem); });
@@ -58,6 +59,9 @@ int RunMbox(CliRun& run) {
       return kCliError;
     }
   }
+  // One thread writes the mailbox: six make the messages about as fast as
+  // it writes them and leave it the processor.
+  threads.emplace(6);
   EachMessage(
       run, a, m, posts,
       [](const MessagePost& msg, MailUnit& unit) {

@@ -359,9 +359,16 @@ static bool ms_AppendBody(std::span<const uint8_t> text, bool mboxrd, std::strin
   std::size_t n = text.size();
   if (const void* eot = n > 0 ? std::memchr(p, 0x1A, n) : nullptr)
     n = static_cast<std::size_t>(static_cast<const uint8_t*>(eot) - p);
+  // Room for the body: three bytes for a glyph above 7Fh (one for the
+  // others), a ">" and a line end for each line, and a last line end. The
+  // count is cheaper than room for the worst case filled in.
+  std::size_t high = 0, ends = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    high += p[i] >= 0x80;
+    ends += p[i] == '\n' || p[i] == '\r';
+  }
   const std::size_t at = out->size();
-  // Three bytes a glyph at most, one ">" a line at most, a last line end.
-  out->resize(at + 4 * n + 2);
+  out->resize(at + n + 2 * high + ends + 2);
   char* const base = out->data();
   char* o = base + at;
   char* line = o;
