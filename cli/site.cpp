@@ -114,7 +114,7 @@ int RunSite(CliRun& run) {
   for (int k : chosen) {
     const auto i = static_cast<std::size_t>(k);
     std::string problem;
-    s.ok[i] = LoadIssue(a.issues[i], {.dates = true}, &s.loaded[i], &problem);
+    s.ok[i] = LoadIssue(a.issues[i], {.dates = true}, &s.loaded[i], &problem) ? 1 : 0;
     s.loaded[i].order = PostOrderWork{};  // the sort's buffers are done with
     if (!s.ok[i]) run.Problem(problem + ": left out of the site");
   }
