@@ -18,16 +18,20 @@ namespace {
 struct ms_Window {
   FilePieces& f;
   std::size_t piece;
-  uint8_t* bytes;  // the thread's buffer, kept for the next file
+  std::unique_ptr<uint8_t[]> buffer;
+  uint8_t* bytes;
   uint64_t base = 0;
   std::size_t size = 0;
   bool at_end = false;  // the window reaches the end of the file
 
-  ms_Window(FilePieces& file, std::size_t piece_bytes, std::size_t keep) : f(file), piece(piece_bytes) {
-    thread_local std::vector<uint8_t> buffer;
-    buffer.resize(std::max(buffer.size(), piece_bytes + keep));
-    bytes = buffer.data();
-  }
+  // A buffer of its own for each file (a buffer kept by the thread for the
+  // next file made the kernel's copies into it twice as slow), no larger
+  // than the file says it is.
+  ms_Window(FilePieces& file, std::size_t piece_bytes, std::size_t keep)
+      : f(file),
+        piece(std::max(keep, file.size == 0 ? piece_bytes : static_cast<std::size_t>(std::min<uint64_t>(piece_bytes, file.size)))),
+        buffer(std::make_unique_for_overwrite<uint8_t[]>(piece + keep)),
+        bytes(buffer.get()) {}
 
   // Moves the window to begin at `at`, keeping what it holds from there on
   // and reading the rest, up to `limit`. False with *err on a failed read.

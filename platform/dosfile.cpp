@@ -84,9 +84,9 @@ void dos_Take(DosFile* f, int fd, std::string host) {
   f->name = std::move(host);
 }
 
-// Opens host (a host name already) for reading as a regular file; touches
-// no state of this file. O_NONBLOCK stays set: on a regular file it changes
-// nothing, so the two calls that would take it off again are spared.
+// Opens host (a host name already) for reading as a regular file, back in
+// blocking mode (a read that would wait must wait for the disk, not fail);
+// touches no state of this file.
 int dos_OpenRegular(const std::string& host, int* fd_out, uint64_t* size, int* host_error, unsigned* type = nullptr) {
   *fd_out = -1;
   *host_error = 0;
@@ -109,6 +109,8 @@ int dos_OpenRegular(const std::string& host, int* fd_out, uint64_t* size, int* h
     close(fd);
     return kDosAccessDenied;
   }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   *fd_out = fd;
   *size = static_cast<uint64_t>(st.st_size);
   return kDosOk;
