@@ -24,6 +24,7 @@ if [ "${1:-}" != programs ]; then
   # Node and npm for the site's tests, unless a Node of its own is there.
   command -v npm >/dev/null || packages+=(nodejs npm)
   packages+=(notmuch mutt)  # with MHonArc, the mail programs that read wirlo mbox and maildir (tests/mail/)
+  packages+=(hyperfine ripgrep)  # the benchmarks' timer and wirlo grep's peer (bench/cli_grep.sh, bench/cli_mbox.sh)
   tools+=(tmux:tmux python3:python3 man:man-db)
 fi
 need=()
