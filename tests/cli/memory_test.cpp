@@ -257,6 +257,10 @@ TEST_F(MemoryTest, TooLittleMemoryIsAnErrorNotAnAbort) {
 // handles it reads with open at once: each is named with the host's reason,
 // not a DOS error number.
 TEST_F(MemoryTest, TooFewFileHandlesAreNamedSo) {
+  // The sanitizers' runtime tests whether memory can be read by writing it
+  // into a pipe of its own; with five descriptors it gets none, and takes
+  // every object it checks for unreadable.
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own below a limit of five";
   for (const auto& [name, files] : BuildSampleArchive()) ASSERT_TRUE(WriteIssue(name, files));
   const ChildRun r = RunChild({"grep", "-c", "Modem"}, 0, 5);
   EXPECT_EQ(r.status, 2);
