@@ -9,6 +9,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
@@ -30,7 +31,17 @@ def mount_tmpfs(size_kb):
 
 
 def unmount(d):
-    subprocess.run(["umount", d], check=True)
+    """Unmounts d once nothing stands in it any more: the pane's program
+    and its tmux server end after the Pane has been left, and on a loaded
+    machine they may still hold the folder for a moment ("target is
+    busy")."""
+    deadline = time.monotonic() + 60
+    while True:
+        r = subprocess.run(["umount", d], capture_output=True, text=True)
+        if r.returncode == 0:
+            break
+        assert "busy" in r.stderr and time.monotonic() < deadline, "umount %s: %s" % (d, r.stderr.strip())
+        time.sleep(0.1)
     os.rmdir(d)
 
 
