@@ -14,6 +14,7 @@
 #include <new>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 #include "issue/post_names.h"
 #include "platform/cp437.h"
@@ -553,6 +554,23 @@ int WirloMainFrom(int argc, char** argv, std::FILE* in, std::FILE* out, std::FIL
   (void)std::fflush(out);  // what fits goes out first; the status says the rest
   std::fputs("wirlo: not enough memory\n", err);
   return kCliError;
+}
+
+std::string ReplaceFailure(ReplaceCause cause, int host_error, int dos_error) {
+  // strerror's text without its shared buffer: the issues are written on several threads.
+  if (host_error != 0) return std::generic_category().message(host_error);
+  switch (cause) {
+    case ReplaceCause::kReadOnly:
+      return "the file system is read-only";
+    case ReplaceCause::kDiskFull:
+      return "the disk is full";
+    case ReplaceCause::kDirectoryOfName:
+      return "a directory has that name";
+    case ReplaceCause::kNoPermission:
+      return "the directory may not be written";
+    default:
+      return "DOS error " + std::to_string(dos_error);
+  }
 }
 
 int WirloMain(int argc, char** argv, std::FILE* out, std::FILE* err) { return WirloMainFrom(argc, argv, stdin, out, err); }

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "cli/chain.h"
 #include "cli/cli.h"
@@ -13,23 +12,6 @@
 #include "cli/parallel.h"
 #include "platform/file_replace.h"
 #include "platform/shown_name.h"
-
-std::string ReplaceFailure(ReplaceCause cause, int host_error, int dos_error) {
-  // strerror's text without its shared buffer: the issues are written on several threads.
-  if (host_error != 0) return std::generic_category().message(host_error);
-  switch (cause) {
-    case ReplaceCause::kReadOnly:
-      return "the file system is read-only";
-    case ReplaceCause::kDiskFull:
-      return "the disk is full";
-    case ReplaceCause::kDirectoryOfName:
-      return "a directory has that name";
-    case ReplaceCause::kNoPermission:
-      return "the directory may not be written";
-    default:
-      return "DOS error " + std::to_string(dos_error);
-  }
-}
 
 int RunMbox(CliRun& run) {
   // The chains are read on four threads: each holds a whole .DBF while it

@@ -126,27 +126,6 @@ int RunShow(CliRun& run) {
   return any ? kCliFound : kCliNone;
 }
 
-namespace {
-
-std::string sh_Cause(const ExportResult& r) {
-  // strerror's buffer is shared: fine here, export runs on one thread.
-  if (r.host_error != 0) return std::strerror(r.host_error);  // NOLINT(concurrency-mt-unsafe)
-  switch (r.cause) {
-    case ReplaceCause::kReadOnly:
-      return "the file system is read-only";
-    case ReplaceCause::kDiskFull:
-      return "the disk is full";
-    case ReplaceCause::kDirectoryOfName:
-      return "a directory has that name";
-    case ReplaceCause::kNoPermission:
-      return "the directory may not be written";
-    default:
-      return "DOS error " + std::to_string(r.dos_error);
-  }
-}
-
-}  // namespace
-
 int RunExport(CliRun& run) {
   const Archive a = OpenArchive(run);
   const std::string dir = run.o.to_dir == "." ? "" : run.o.to_dir;
@@ -163,7 +142,7 @@ int RunExport(CliRun& run) {
     const ExportResult r = WriteExportBytes(dir, ExportFileName(is.name, p, true), bytes);
     const std::string path = dir.empty() ? r.file : dir + (dir.ends_with('/') ? "" : "/") + r.file;
     if (r.cause != ReplaceCause::kNone) {
-      run.Problem(ShownName(path) + ": " + sh_Cause(r));
+      run.Problem(ShownName(path) + ": " + ReplaceFailure(r.cause, r.host_error, r.dos_error));
       return false;
     }
     run.Write(ShownHostName(path, run.o.form) + "\n");
