@@ -30,36 +30,15 @@
 #include "support/criteria_cases.h"
 #include "support/post_fixture.h"
 #include "support/screen_test.h"
+#include "support/wirlo_run.h"
 #include "tools/lib/issue_writer.h"
 #include "tools/lib/samples.h"
 
 namespace {
 
-struct CliResult {
-  int status;
-  std::string out, err;
-};
+using CliResult = WirloRun;
 
-std::string cl_Slurp(std::FILE* f) {
-  std::string s;
-  std::rewind(f);
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-  EXPECT_EQ(std::fclose(f), 0);
-  return s;
-}
-
-CliResult RunWirlo(const std::vector<std::string>& args) {
-  std::vector<std::string> words{"wirlo"};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const int status = WirloMain(static_cast<int>(words.size()), argv.data(), out, err);
-  return {status, cl_Slurp(out), cl_Slurp(err)};
-}
+CliResult RunWirlo(const std::vector<std::string>& args) { return RunWirloMain(args); }
 
 // An issue written into dir, which is made first.
 bool WriteInto(const std::string& dir, const std::string& name, const IssueFiles& files) {

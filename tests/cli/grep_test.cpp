@@ -15,35 +15,14 @@
 #include "cli/cli.h"
 #include "cli/grep_match.h"
 #include "support/screen_test.h"
+#include "support/wirlo_run.h"
 #include "tools/lib/issue_writer.h"
 
 namespace {
 
-struct GrepResult {
-  int status;
-  std::string out, err;
-};
+using GrepResult = WirloRun;
 
-std::string gt_Slurp(std::FILE* f) {
-  std::string s;
-  std::rewind(f);
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-  EXPECT_EQ(std::fclose(f), 0);
-  return s;
-}
-
-GrepResult Wirlo(const std::vector<std::string>& args) {
-  std::vector<std::string> words{"wirlo", "--charset=utf-8", "-C", "forum"};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const int status = WirloMain(static_cast<int>(words.size()), argv.data(), out, err);
-  return {status, gt_Slurp(out), gt_Slurp(err)};
-}
+GrepResult Wirlo(const std::vector<std::string>& args) { return RunWirloMain(args, {"--charset=utf-8", "-C", "forum"}); }
 
 // Labels of the four posts, in the order of the post list.
 constexpr const char* kP1 = "1998-01-1000-001";

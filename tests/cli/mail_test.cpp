@@ -18,6 +18,7 @@
 
 #include "cli/cli.h"
 #include "support/screen_test.h"
+#include "support/wirlo_run.h"
 #include "tools/lib/issue_writer.h"
 #include "tools/lib/samples.h"
 
@@ -25,31 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct MailResult {
-  int status;
-  std::string out, err;
-};
+using MailResult = WirloRun;
 
-std::string ml_Slurp(std::FILE* f) {
-  std::string s;
-  std::rewind(f);
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-  EXPECT_EQ(std::fclose(f), 0);
-  return s;
-}
-
-MailResult Wirlo(const std::vector<std::string>& args) {
-  std::vector<std::string> words{"wirlo"};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const int status = WirloMain(static_cast<int>(words.size()), argv.data(), out, err);
-  return {status, ml_Slurp(out), ml_Slurp(err)};
-}
+MailResult Wirlo(const std::vector<std::string>& args) { return RunWirloMain(args); }
 
 std::string ReadFile(const std::string& path) {
   std::ifstream f(path, std::ios::binary);

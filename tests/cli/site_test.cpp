@@ -18,6 +18,7 @@
 #include "cli/cli.h"
 #include "platform/site_tree.h"
 #include "support/screen_test.h"
+#include "support/wirlo_run.h"
 #include "tools/lib/issue_writer.h"
 #include "tools/lib/samples.h"
 
@@ -25,30 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct SiteRun {
-  int status;
-  std::string out, err;
-};
+using SiteRun = WirloRun;
 
-std::string st_Slurp(std::FILE* f) {
-  std::string s;
-  std::rewind(f);
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-  EXPECT_EQ(std::fclose(f), 0);
-  return s;
-}
-
-SiteRun Wirlo(std::vector<std::string> args) {
-  args.insert(args.begin(), {"wirlo", "--charset=utf-8"});
-  std::vector<char*> argv;
-  for (std::string& w : args) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const int status = WirloMain(static_cast<int>(args.size()), argv.data(), out, err);
-  return {status, st_Slurp(out), st_Slurp(err)};
-}
+SiteRun Wirlo(const std::vector<std::string>& args) { return RunWirloMain(args, {"--charset=utf-8"}); }
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
