@@ -22,7 +22,7 @@
 #include "issue/dbf.h"
 #include "issue/issue_state.h"
 #include "issue/store.h"
-#include "platform/dosfile.h"
+#include "platform/files/dosfile.h"
 #include "platform/headless.h"
 #include "screen/edition.h"
 #include "tools/lib/issue_writer.h"

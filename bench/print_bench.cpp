@@ -20,7 +20,7 @@
 #include "issue/post_header.h"
 #include "output/print.h"
 #include "platform/headless.h"
-#include "platform/printer.h"
+#include "platform/print/printer.h"
 #include "screen/edition.h"
 
 extern char** environ;

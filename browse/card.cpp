@@ -8,8 +8,8 @@
 #include "browse/post_list.h"
 #include "issue/dbf.h"
 #include "issue/issue_state.h"
-#include "platform/cp437.h"
-#include "platform/dosfile.h"
+#include "platform/text/cp437.h"
+#include "platform/files/dosfile.h"
 #include "platform/program_end.h"
 #include "screen/toolkit.h"
 

@@ -1,7 +1,7 @@
 // The category catalogue's names written at the console's cursor. No state.
 #include "browse/catalogue.h"
 
-#include "platform/console.h"
+#include "platform/screen/console.h"
 
 void WriteMainCategoryName(uint8_t hundred) {
   const std::string s = MainCategoryName(hundred);

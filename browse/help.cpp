@@ -6,7 +6,7 @@
 #include "browse/help_texts.h"
 #include "browse/post_list.h"
 #include "issue/issue_state.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "screen/edition.h"
 #include "screen/toolkit.h"
 #include "search/criteria.h"

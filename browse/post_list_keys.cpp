@@ -12,7 +12,7 @@
 #include "issue/store.h"
 #include "output/export.h"
 #include "output/print.h"
-#include "platform/keys.h"
+#include "platform/text/keys.h"
 #include "screen/edition.h"
 #include "screen/toolkit.h"
 #include "search/criteria.h"

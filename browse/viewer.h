@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/dosfile.h"
+#include "platform/files/dosfile.h"
 
 // A place of the line store: a length byte and 79 characters (columns 1 to
 // 79 of a line; column 80 is never shown).

@@ -13,9 +13,9 @@
 #include "issue/dbf.h"
 #include "issue/post_names.h"
 #include "issue/select.h"
-#include "platform/dosfile.h"
-#include "platform/host_tree.h"
-#include "platform/shown_name.h"
+#include "platform/files/dosfile.h"
+#include "platform/files/host_tree.h"
+#include "platform/files/shown_name.h"
 
 namespace {
 

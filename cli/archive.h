@@ -10,7 +10,7 @@
 
 #include "issue/post_header.h"
 #include "issue/post_table.h"
-#include "platform/file_bytes.h"
+#include "platform/files/file_bytes.h"
 
 struct ArchiveIssue {
   std::string name;      // the issue name: the .DBF's name without extension

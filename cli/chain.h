@@ -27,7 +27,7 @@
 #include "cli/archive.h"
 #include "issue/dbf.h"
 #include "issue/post_header.h"
-#include "platform/file_bytes.h"
+#include "platform/files/file_bytes.h"
 
 using ChainPost = uint32_t;
 constexpr ChainPost kNoChainPost = 0xFFFFFFFF;

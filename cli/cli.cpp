@@ -17,11 +17,11 @@
 #include <system_error>
 
 #include "issue/post_names.h"
-#include "platform/cp437.h"
-#include "platform/host_charset.h"
+#include "platform/text/cp437.h"
+#include "platform/text/host_charset.h"
 #include "platform/host_output.h"
-#include "platform/host_tree.h"
-#include "platform/shown_name.h"
+#include "platform/files/host_tree.h"
+#include "platform/files/shown_name.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "cli/commands.h"
 #include "cli/json_out.h"
 #include "cli/text_out.h"
-#include "platform/file_replace.h"
+#include "platform/files/file_replace.h"
 
 constexpr int kCliFound = 0;
 constexpr int kCliNone = 1;

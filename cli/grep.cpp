@@ -18,7 +18,7 @@
 #include "issue/dbf.h"
 #include "issue/prepare_text.h"
 #include "issue/post_names.h"
-#include "platform/dosfile.h"
+#include "platform/files/dosfile.h"
 #include "search/criteria.h"
 #include "search/word_search.h"
 

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "cli/cli.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "search/criteria.h"
 #include "search/word_search.h"
 

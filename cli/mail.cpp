@@ -14,8 +14,8 @@
 #include "cli/parallel.h"
 #include "issue/dbf.h"
 #include "issue/post_names.h"
-#include "platform/dosfile.h"
-#include "platform/shown_name.h"
+#include "platform/files/dosfile.h"
+#include "platform/files/shown_name.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "cli/cli.h"
 #include "cli/mail.h"
 #include "cli/message.h"
-#include "platform/host_files.h"
-#include "platform/shown_name.h"
+#include "platform/files/host_files.h"
+#include "platform/files/shown_name.h"
 
 namespace {
 

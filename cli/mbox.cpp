@@ -10,8 +10,8 @@
 #include "cli/mail.h"
 #include "cli/message.h"
 #include "cli/parallel.h"
-#include "platform/file_replace.h"
-#include "platform/shown_name.h"
+#include "platform/files/file_replace.h"
+#include "platform/files/shown_name.h"
 
 int RunMbox(CliRun& run) {
   // The chains are read on four threads: each holds a whole .DBF while it

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "issue/post_header.h"
-#include "platform/file_bytes.h"
+#include "platform/files/file_bytes.h"
 
 constexpr std::size_t kMemoPiece = 256 * 1024;
 

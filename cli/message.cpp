@@ -11,7 +11,7 @@
 #include "cli/archive.h"
 #include "issue/catalogue.h"
 #include "issue/post_names.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "search/criteria.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "issue/prepare_text.h"
 #include "cli/memo_scan.h"
 #include "output/export_file.h"
-#include "platform/shown_name.h"
+#include "platform/files/shown_name.h"
 
 bool FindLabel(CliRun& run, const Archive& a, const std::string& label, LabelledPost* out) {
   PostName name;

@@ -13,7 +13,7 @@
 #include "issue/post_lookup.h"
 #include "issue/post_names.h"
 #include "issue/prepare_text.h"
-#include "platform/site_tree.h"
+#include "platform/files/site_tree.h"
 
 namespace {
 

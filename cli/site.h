@@ -15,8 +15,8 @@
 #include "cli/archive.h"
 #include "cli/chain.h"
 #include "issue/post_header.h"
-#include "platform/dosfile.h"
-#include "platform/file_bytes.h"
+#include "platform/files/dosfile.h"
+#include "platform/files/file_bytes.h"
 
 // A post of the site: an archive issue and the post's index in its table.
 struct SitePost {

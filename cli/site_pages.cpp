@@ -12,7 +12,7 @@
 #include "cli/text_out.h"
 #include "issue/catalogue.h"
 #include "issue/post_names.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "search/criteria.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "cli/site.h"
 #include "cli/text_out.h"
 #include "issue/post_names.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "search/word_search.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "issue/prepare_text.h"
-#include "platform/cp437.h"
-#include "platform/host_charset.h"
-#include "platform/shown_name.h"
+#include "platform/text/cp437.h"
+#include "platform/text/host_charset.h"
+#include "platform/files/shown_name.h"
 
 namespace {
 

@@ -36,7 +36,7 @@ struct TextForm {
 std::string Shown(std::string_view cp437, const TextForm& form);
 
 // A name of the host (a path, an issue name, a label made of one): its
-// bytes as they are, or on a terminal as ShownName (platform/shown_name.h)
+// bytes as they are, or on a terminal as ShownName (platform/files/shown_name.h)
 // gives them when they need quoting.
 std::string ShownHostName(std::string_view name, const TextForm& form);
 

@@ -10,7 +10,7 @@
 #include "cli/cli.h"
 #include "issue/post_lookup.h"
 #include "issue/post_names.h"
-#include "platform/shown_name.h"
+#include "platform/files/shown_name.h"
 
 namespace {
 

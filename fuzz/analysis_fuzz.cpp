@@ -24,10 +24,10 @@
 #include "issue/prepare_text.h"
 #include "issue/select.h"
 #include "issue/store.h"
-#include "platform/console.h"
+#include "platform/screen/console.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
-#include "platform/temp_files.h"
+#include "platform/files/temp_files.h"
 #include "screen/edition.h"
 
 namespace {

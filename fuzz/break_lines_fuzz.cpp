@@ -14,7 +14,7 @@
 #include "issue/dbf.h"
 #include "issue/prepare_text.h"
 #include "platform/program_end.h"
-#include "platform/temp_files.h"
+#include "platform/files/temp_files.h"
 #include "screen/edition.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/keys.h"
+#include "platform/text/keys.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // posts under. No state.
 #include "issue/catalogue.h"
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "issue/post_header.h"
-#include "platform/dosfile.h"
+#include "platform/files/dosfile.h"
 
 constexpr uint32_t kMemoBlockSize = 512;
 constexpr uint8_t kEndOfText = 26;  // 1Ah ends a memo text

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "issue/post_header.h"
-#include "platform/dosfile.h"
+#include "platform/files/dosfile.h"
 
 constexpr int kIssueListPlaces = 24;  // candidates and issue list places
 constexpr int kMaxLoadedIssues = 16;

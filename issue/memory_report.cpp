@@ -1,16 +1,16 @@
 // The memory report after the analysis: the surrounding lines, the table of
 // the host's memory and the store, or the lines saying it could not be made.
 // Reads g_store and g_issue.loaded_issue_count; asks the host through
-// platform/hostmem.h.
+// platform/memory/hostmem.h.
 #include "issue/memory_report.h"
 
 #include <string>
 
 #include "issue/issue_state.h"
 #include "issue/store.h"
-#include "platform/bios.h"
-#include "platform/cp437.h"
-#include "platform/hostmem.h"
+#include "platform/memory/bios.h"
+#include "platform/text/cp437.h"
+#include "platform/memory/hostmem.h"
 #include "screen/toolkit.h"
 
 namespace {

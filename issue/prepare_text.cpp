@@ -10,9 +10,9 @@
 
 #include "issue/dbf.h"
 #include "issue/issue_state.h"
-#include "platform/dosfile.h"
+#include "platform/files/dosfile.h"
 #include "platform/program_end.h"
-#include "platform/temp_files.h"
+#include "platform/files/temp_files.h"
 #include "screen/edition.h"
 #include "screen/toolkit.h"
 

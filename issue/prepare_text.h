@@ -1,7 +1,7 @@
 // A post's text made ready for showing, printing and export: its memo blocks
 // copied to the work copy "INT.ZEK", broken into 80-column lines in the line
 // file "ZEIG" (82 bytes a line with CR LF); both are temporary files
-// (platform/temp_files.h). Owns g_text.
+// (platform/files/temp_files.h). Owns g_text.
 #pragma once
 #include <cstdint>
 #include <span>

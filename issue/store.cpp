@@ -9,11 +9,11 @@
 
 #include "issue/issue_state.h"
 #include "issue/post_header.h"
-#include "platform/bios.h"
-#include "platform/cp437.h"
-#include "platform/dosfile.h"
+#include "platform/memory/bios.h"
+#include "platform/text/cp437.h"
+#include "platform/files/dosfile.h"
 #include "platform/program_end.h"
-#include "platform/temp_files.h"
+#include "platform/files/temp_files.h"
 #include "screen/toolkit.h"
 
 StoreState g_store{};

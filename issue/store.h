@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/xms.h"
+#include "platform/memory/xms.h"
 
 constexpr uint32_t kSlotSizeKb = 400;
 constexpr uint32_t kWorkingAreaBytes = kSlotSizeKb * 1024;  // 409,600

@@ -10,7 +10,7 @@
 #include "issue/issue_state.h"
 #include "issue/post_names.h"
 #include "output/export_file.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "platform/program_end.h"
 #include "screen/edition.h"
 #include "screen/toolkit.h"

@@ -10,7 +10,7 @@
 #include "issue/post_names.h"
 #include "issue/prepare_text.h"
 #include "platform/program_end.h"
-#include "platform/temp_files.h"
+#include "platform/files/temp_files.h"
 #include "screen/edition.h"
 
 ExportState g_export{};

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "issue/post_header.h"
-#include "platform/file_replace.h"
+#include "platform/files/file_replace.h"
 
 struct ExportState {
   // Where the readers' exports go: the directory the program was started

@@ -2,9 +2,9 @@
 // Installing it resets g_vmem, g_console, g_machine and the printer.
 #include "platform/headless.h"
 
-#include "platform/console.h"
-#include "platform/printer.h"
-#include "platform/vmem.h"
+#include "platform/screen/console.h"
+#include "platform/print/printer.h"
+#include "platform/screen/vmem.h"
 
 HeadlessState g_headless{{}, 12 * 360000u, 1, {}, 0, 0, 0, {}, 0};
 

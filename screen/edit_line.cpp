@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/keys.h"
-#include "platform/vmem.h"
+#include "platform/text/keys.h"
+#include "platform/screen/vmem.h"
 #include "screen/toolkit.h"
 
 namespace {

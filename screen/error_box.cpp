@@ -2,8 +2,8 @@
 // the five rows exactly as they were. Reads g_edition.
 #include <cstring>
 
-#include "platform/cp437.h"
-#include "platform/vmem.h"
+#include "platform/text/cp437.h"
+#include "platform/screen/vmem.h"
 #include "screen/edition.h"
 #include "screen/toolkit.h"
 

@@ -2,8 +2,8 @@
 // memory, with the covered cells saved in the same pass.
 #include <algorithm>
 
-#include "platform/cp437.h"
-#include "platform/vmem.h"
+#include "platform/text/cp437.h"
+#include "platform/screen/vmem.h"
 #include "screen/toolkit.h"
 
 ToolkitState g_toolkit{};

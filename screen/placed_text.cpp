@@ -2,8 +2,8 @@
 // (current attribute, cursor).
 #include "screen/placed_text.h"
 
-#include "platform/console.h"
-#include "platform/cp437.h"
+#include "platform/screen/console.h"
+#include "platform/text/cp437.h"
 #include "screen/toolkit.h"
 
 void WritePlacedTexts(std::span<const PlacedText> lines) {

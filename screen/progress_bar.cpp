@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
+#include "platform/screen/console.h"
+#include "platform/text/cp437.h"
 #include "screen/toolkit.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Row helpers, writing at a place, the list cursor marks, the cursor shape and the display kind.
 // Owns the input mode of g_toolkit.
-#include "platform/bios.h"
-#include "platform/cp437.h"
-#include "platform/vmem.h"
+#include "platform/memory/bios.h"
+#include "platform/text/cp437.h"
+#include "platform/screen/vmem.h"
 #include "screen/toolkit.h"
 
 void ClearRow(int y, uint8_t attr) { ClearRowFrom(1, y, attr); }

@@ -1,13 +1,13 @@
 // The screen toolkit: framed boxes written straight into video memory and
 // taken away again, the error box, the sounds, key waits, row marks and the
 // small text functions every screen uses. Text output itself goes through
-// the console primitives (platform/console.h).
+// the console primitives (platform/screen/console.h).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
+#include "platform/screen/console.h"
 
 struct ToolkitState {
   uint8_t save_buffer[4002];  // the cells the last OpenFrame covered

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "screen/edit_line.h"
 #include "screen/edition.h"
 #include "screen/toolkit.h"

@@ -3,7 +3,7 @@
 // narrowed; writes the running notice on row 22.
 #include "search/run.h"
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "screen/toolkit.h"
 #include "search/criteria.h"
 #include "search/selection.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "issue/post_header.h"
-#include "platform/dosfile.h"
+#include "platform/files/dosfile.h"
 
 // Opens the current issue's memo file by name, reads the part the selected
 // posts can reach into memory once, narrows the selection by g_criteria's

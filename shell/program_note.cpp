@@ -1,7 +1,7 @@
 // "Anmerkung", the note screen behind menu item 2 of the title screen: what
 // the program is for and where it belongs. Reads g_edition.
-#include "platform/console.h"
-#include "platform/cp437.h"
+#include "platform/screen/console.h"
+#include "platform/text/cp437.h"
 #include "screen/edition.h"
 #include "screen/toolkit.h"
 #include "shell/notice_texts.h"

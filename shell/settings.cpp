@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/shown_name.h"
+#include "platform/files/shown_name.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ struct Setting {
 
 const Setting kSettings[] = {
     {"WIRLO_COLOURS", {"vga", "terminal", nullptr}},  // platform/term/caps.cpp
-    {"WIRLO_PRINT_CHARSET", {"cp437", "utf-8", nullptr}},  // platform/printer_host.cpp
+    {"WIRLO_PRINT_CHARSET", {"cp437", "utf-8", nullptr}},  // platform/print/printer_host.cpp
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // EWIRLO's start notes, two pages: what is new in 2.7, and why the block
 // counts of issue 1997-03 cannot be trusted. Drawn on the screen the main
 // program has just cleared in attribute 1Fh.
-#include "platform/console.h"
+#include "platform/screen/console.h"
 #include "screen/toolkit.h"
 #include "shell/notice_texts.h"
 #include "shell/screens.h"

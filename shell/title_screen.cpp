@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
+#include "platform/screen/console.h"
+#include "platform/text/cp437.h"
 #include "screen/edition.h"
 #include "screen/toolkit.h"
 #include "shell/screens.h"

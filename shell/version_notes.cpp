@@ -1,6 +1,6 @@
 // E-WIRLO's version notes, shown at every start: what changed in 2.0. The
 // screen is left as it is; the main program clears it.
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "screen/toolkit.h"
 #include "shell/notice_texts.h"
 #include "shell/screens.h"

@@ -1,8 +1,8 @@
 // E-WIRLO's notice for a start under Windows: why an XMS program is not
 // welcome there, how to start the machine in DOS mode and how to start a
 // program there. Reads g_shell (start attribute) and g_machine via the BIOS.
-#include "platform/bios.h"
-#include "platform/console.h"
+#include "platform/memory/bios.h"
+#include "platform/screen/console.h"
 #include "platform/program_end.h"
 #include "screen/toolkit.h"
 #include "shell/lifecycle.h"

@@ -1,6 +1,6 @@
 // E-WIRLO on a machine without an AT keyboard BIOS: the advice to use EWIRLO,
 // then the exit path. Asks the BIOS keyboard service (g_machine).
-#include "platform/bios.h"
+#include "platform/memory/bios.h"
 #include "screen/toolkit.h"
 #include "shell/lifecycle.h"
 #include "shell/notice_texts.h"

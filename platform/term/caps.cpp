@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/host_charset.h"
-#include "platform/narrow_glyphs.h"
-#include "platform/padding.h"
-#include "platform/shown_name.h"
+#include "platform/text/host_charset.h"
+#include "platform/text/narrow_glyphs.h"
+#include "platform/screen/padding.h"
+#include "platform/files/shown_name.h"
 #include "platform/term/term_state.h"
 
 // Last: term.h makes macros of every capability's long name (cursor_visible,

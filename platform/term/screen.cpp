@@ -4,7 +4,7 @@
 // the rate skipped is made before the next file read, which may be slow. Reads g_vmem, writes g_term.render.
 #include "platform/platform.h"
 #include "platform/term/term_state.h"
-#include "platform/vmem.h"
+#include "platform/screen/vmem.h"
 
 namespace {
 constexpr uint64_t kProgressIntervalMs = 30;

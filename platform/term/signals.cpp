@@ -14,9 +14,9 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "platform/file_replace.h"
-#include "platform/printer.h"
-#include "platform/run_dir.h"
+#include "platform/files/file_replace.h"
+#include "platform/print/printer.h"
+#include "platform/files/run_dir.h"
 #include "platform/term/term_state.h"
 
 volatile sig_atomic_t g_term_resized = 0;

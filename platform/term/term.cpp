@@ -13,8 +13,8 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "platform/run_dir.h"
-#include "platform/shown_name.h"
+#include "platform/files/run_dir.h"
+#include "platform/files/shown_name.h"
 #include "platform/term/term_state.h"
 
 TermState g_term{};

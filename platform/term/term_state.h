@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_buffer.h"
-#include "platform/keys.h"
-#include "platform/render.h"
+#include "platform/text/key_buffer.h"
+#include "platform/text/keys.h"
+#include "platform/screen/render.h"
 
 struct TermState {
   bool started;
@@ -33,7 +33,7 @@ struct TermState {
   bool present_skipped;  // an update of long work was skipped for the rate
   KeyDecoder decoder;
   uint8_t eight_bit_keys[256];  // outside UTF-8: typed byte -> code page 437 byte, 0 for none
-  KeyBuffer keyboard;  // decoded keys not yet read (platform/key_buffer.h)
+  KeyBuffer keyboard;  // decoded keys not yet read (platform/text/key_buffer.h)
   bool tone_on;
   uint64_t last_bell_ms;
 };

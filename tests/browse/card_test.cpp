@@ -11,7 +11,7 @@
 
 #include "browse/post_list.h"
 #include "issue/issue_state.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "screen/toolkit.h"
 #include "support/post_fixture.h"
 #include "support/screen_test.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
+#include "platform/screen/console.h"
 #include "support/screen_test.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "issue/prepare_text.h"
 #include "issue/store.h"
 #include "issue/switch_issue.h"
-#include "platform/xms.h"
+#include "platform/memory/xms.h"
 #include "search/criteria.h"
 #include "search/selection.h"
 #include "support/screen_test.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "platform/site_tree.h"
+#include "platform/files/site_tree.h"
 #include "support/screen_test.h"
 #include "support/wirlo_run.h"
 #include "tools/lib/issue_writer.h"

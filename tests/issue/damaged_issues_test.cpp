@@ -22,7 +22,7 @@
 #include "issue/select.h"
 #include "issue/store.h"
 #include "platform/platform.h"
-#include "platform/temp_files.h"
+#include "platform/files/temp_files.h"
 #include "support/screen_test.h"
 #include "tools/lib/issue_writer.h"
 

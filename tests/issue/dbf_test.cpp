@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "support/screen_test.h"
 #include "tools/lib/issue_writer.h"
 

@@ -5,8 +5,8 @@
 
 #include "issue/issue_state.h"
 #include "issue/store.h"
-#include "platform/console.h"
-#include "platform/hostmem.h"
+#include "platform/screen/console.h"
+#include "platform/memory/hostmem.h"
 #include "platform/platform.h"
 #include "support/screen_test.h"
 

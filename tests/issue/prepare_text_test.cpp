@@ -9,7 +9,7 @@
 
 #include "issue/dbf.h"
 #include "issue/issue_state.h"
-#include "platform/dosfile.h"
+#include "platform/files/dosfile.h"
 #include "support/post_fixture.h"
 #include "support/screen_test.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "issue/issue_state.h"
-#include "platform/console.h"
-#include "platform/dosfile.h"
+#include "platform/screen/console.h"
+#include "platform/files/dosfile.h"
 #include "platform/platform.h"
 #include "support/screen_test.h"
 

@@ -6,7 +6,7 @@
 
 #include "issue/issue_state.h"
 #include "issue/store.h"
-#include "platform/xms.h"
+#include "platform/memory/xms.h"
 #include "support/post_fixture.h"
 #include "support/screen_test.h"
 

@@ -2,7 +2,7 @@
 // step after the one counted as shown, the inline form and the close.
 #include "screen/progress_bar.h"
 
-#include "platform/bios.h"
+#include "platform/memory/bios.h"
 #include "screen/toolkit.h"
 #include "support/screen_test.h"
 

@@ -7,7 +7,10 @@
 #
 # The LAYERs come lowest first, as CMakeLists.txt lists them; directories of
 # one layer are joined by "+" and stay apart from each other. DIR=A,B,C names
-# a directory beside the top layer that may use only A, B and C.
+# a directory beside the top layer that may use only A, B and C. A layer's
+# folders belong to it (platform/files/ is platform/), and an include names a
+# header by its folder: one that is not there (a header that has moved to a
+# folder of its layer) is a fault too.
 set -euo pipefail
 root="$1"
 shift
@@ -41,6 +44,9 @@ for dir in "${!allowed[@]}"; do
       used="${target%%/*}"
       if [[ " ${allowed[$dir]} " != *" $used "* ]]; then
         echo "${file#"$root"/}:$line_no: $dir/ includes \"$target\"; $dir/ may use: ${allowed[$dir]}"
+        faults=$((faults + 1))
+      elif [[ ! -f "$root/$target" ]]; then
+        echo "${file#"$root"/}:$line_no: includes \"$target\", which is not there"
         faults=$((faults + 1))
       fi
     done <"$file"

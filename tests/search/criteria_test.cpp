@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "issue/issue_state.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "support/criteria_cases.h"
 #include "support/criteria_fixture.h"
 #include "support/post_fixture.h"

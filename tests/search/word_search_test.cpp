@@ -10,8 +10,8 @@
 
 #include "search/selection.h"
 #include "issue/issue_state.h"
-#include "platform/console.h"
-#include "platform/dosfile.h"
+#include "platform/screen/console.h"
+#include "platform/files/dosfile.h"
 #include "search/criteria.h"
 #include "support/criteria_fixture.h"
 #include "support/post_fixture.h"

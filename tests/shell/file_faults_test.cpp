@@ -16,10 +16,10 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/dosfile.h"
+#include "platform/files/dosfile.h"
 #include "platform/platform.h"
-#include "platform/xms.h"
-#include "platform/printer.h"
+#include "platform/memory/xms.h"
+#include "platform/print/printer.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
 #include "shell_test_support.h"

@@ -2,7 +2,7 @@
 // the screen waits for its key.
 #include <functional>
 
-#include "platform/console.h"
+#include "platform/screen/console.h"
 #include "platform/platform.h"
 #include "shell/lifecycle.h"
 #include "shell/screens.h"

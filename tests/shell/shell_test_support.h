@@ -6,7 +6,7 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "platform/vmem.h"
+#include "platform/screen/vmem.h"
 
 struct KeyReadLog {
   std::vector<VideoMemory> screens;  // the screen at each key byte asked for

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/console.h"
+#include "platform/screen/console.h"
 #include "screen/toolkit.h"
 #include "support/screen_test.h"
 

@@ -1,4 +1,4 @@
-#include "platform/console.h"
+#include "platform/screen/console.h"
 #include "platform/platform.h"
 #include "screen/toolkit.h"
 #include "shell/lifecycle.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "issue/post_header.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "support/post_fixture.h"
 
 struct CriteriaCase {

@@ -9,10 +9,10 @@
 #include <map>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
-#include "platform/vmem.h"
+#include "platform/screen/vmem.h"
 #include "screen/edition.h"
 
 // How a run of program code ended.

@@ -2,7 +2,7 @@
 // random part.
 #include "tools/lib/mail_edges.h"
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

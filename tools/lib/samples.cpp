@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "browse/catalogue.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace {
 
