@@ -350,13 +350,13 @@ def check_cells(shot, cells, colours):
     return wrong
 
 
-def wait_screen(run, name, cells, colours, saved, timeout=SLOW):
-    """Waits until the screen's known cells show their colours; returns the
-    screenshot. Fails with the cells that differ."""
+def wait_shot(run, name, wrong_in, saved, timeout=SLOW):
+    """Waits until wrong_in(screenshot) finds nothing wrong; returns the
+    screenshot. Fails with what it found in the last one."""
     deadline = time.monotonic() + timeout
     while True:
         shot = run.shot()
-        wrong = check_cells(shot, cells, colours)
+        wrong = wrong_in(shot)
         if not wrong:
             saved(shot, name)
             return shot
@@ -364,6 +364,12 @@ def wait_screen(run, name, cells, colours, saved, timeout=SLOW):
             path = saved(shot, name, failed=True)
             raise AssertionError("%s: %s (the screenshot: %s)" % (name, "; ".join(wrong), path))
         time.sleep(0.1)
+
+
+def wait_screen(run, name, cells, colours, saved, timeout=SLOW):
+    """Waits until the screen's known cells show their colours; returns the
+    screenshot. Fails with the cells that differ."""
+    return wait_shot(run, name, lambda shot: check_cells(shot, cells, colours), saved, timeout)
 
 
 def screenshot_saver(label):

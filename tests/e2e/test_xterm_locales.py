@@ -16,7 +16,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmuxdrive  # noqa: E402
@@ -119,22 +118,16 @@ def line_reaches(shot, x, y, edge):
 def wait_notes(run, saved, name, reference=None, umlauts=False):
     """Waits until the version notes stand with joined frames (and, with a
     reference, letters and umlauts as its pixels); the screenshot."""
-    deadline = time.monotonic() + xc.SLOW
-    while True:
-        shot = run.shot()
+    def wrong_in(shot):
         wrong = ["frame at (%d,%d) does not reach %s" % (x, y, e) for x, y, edges in FRAME for e in edges.split()
                  if not line_reaches(shot, x, y, e)]
         if reference is not None:
             cells = LETTERS + (UMLAUTS if umlauts else [])
             wrong += ["cell (%d,%d) differs from the UTF-8 xterm's" % (x, y) for x, y in cells
                       if cell_pixels(shot, x, y) != cell_pixels(reference, x, y)]
-        if not wrong:
-            saved(shot, name)
-            return shot
-        if time.monotonic() > deadline:
-            path = saved(shot, name, failed=True)
-            raise AssertionError("%s: %s (the screenshot: %s)" % (name, "; ".join(wrong), path))
-        time.sleep(0.1)
+        return wrong
+
+    return xc.wait_shot(run, name, wrong_in, saved)
 
 
 def through_and_out(run, saved, name):
