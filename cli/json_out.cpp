@@ -33,9 +33,10 @@ void js_Control(std::string* out, unsigned char c) {
   }
 }
 
-}  // namespace
-
-std::string JsonString(std::string_view s) {
+// The JSON string of s: quote, backslash and control bytes escaped, every
+// other byte below 80h as it is, those above through high(out, byte).
+template <typename High>
+std::string js_String(std::string_view s, High high) {
   std::string out = "\"";
   out.reserve(s.size() + 2);
   for (const char ch : s) {
@@ -45,30 +46,23 @@ std::string JsonString(std::string_view s) {
       out += ch;
     } else if (c < 0x20 || c == 0x7F) {
       js_Control(&out, c);
-    } else {
+    } else if (c < 0x80) {
       out += ch;
+    } else {
+      high(out, c);
     }
   }
   return out + "\"";
 }
 
+}  // namespace
+
+std::string JsonString(std::string_view s) {
+  return js_String(s, [](std::string& out, unsigned char c) { out += static_cast<char>(c); });
+}
+
 std::string JsonCp437String(std::string_view cp437) {
-  std::string out = "\"";
-  out.reserve(cp437.size() + 2);
-  for (const char ch : cp437) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20 || c == 0x7F) {
-      js_Control(&out, c);
-    } else if (c < 0x80) {
-      out += ch;
-    } else {
-      AppendUtf8(out, kCp437Glyph[c]);
-    }
-  }
-  return out + "\"";
+  return js_String(cp437, [](std::string& out, unsigned char c) { AppendUtf8(out, kCp437Glyph[c]); });
 }
 
 std::string Base64(std::string_view bytes) {
